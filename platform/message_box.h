@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+
+// The application title: caption of every message box and of the error box.
+QString ApplicationTitle();
+void SetApplicationTitle(const QString& title);
+
+// A modal box with the text and an OK button, centred on the screen.
+// Runs a nested event loop: timers keep firing while it is open.
+void ShowMessage(const QString& text);
+
+// The standard error box: the message, with a full stop added when its last
+// character sorts after ".", an error icon and OK.
+void ShowErrorBox(const QString& message);
+QString ErrorBoxText(const QString& message);
+
+// Shows the error box for an exception that escaped an event handler.
+void ShowException(const std::exception& error);
+void ShowUnknownException();
+
+// True while one of the program's modal boxes or menus is open; top-most
+// windows are not raised above them then.
+bool ModalUiOpen();
+void SetPopupMenuOpen(bool open);

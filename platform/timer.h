@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+// A window's timer. Setting Enabled to the value it has changes nothing and
+// never restarts the period; the interval is held at 10 ms or more.
+// OnTimer runs as a guarded event handler (see platform/handler.h).
+class TTimer : public QObject {
+    Q_OBJECT
+public:
+    explicit TTimer(QObject* parent = nullptr, int interval = 1000, bool enabled = true);
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    int Interval() const { return interval_; }
+    void SetInterval(int interval);
+
+    std::function<void()> OnTimer;
+
+    // Runs OnTimer once as if the timer had fired (tests, and callers that
+    // must run a step now).
+    void Fire();
+
+private:
+    void Restart();
+
+    QTimer timer_;
+    int interval_;
+    bool enabled_;
+};
