@@ -1,0 +1,3 @@
+#include "platform/image_control.h"
+
+TImage::TImage(QWidget* parent) : QWidget(parent) {}
