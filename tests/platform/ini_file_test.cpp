@@ -1,22 +1,15 @@
 #include "platform/errors.h"
 #include "platform/ini_file.h"
 #include "platform/text_file.h"
+#include "support/error_message.h"
 #include "support/test_env.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 QString IniPath(const TempInstall& dir) { return dir.Path() + "\\list.ini"; }
-
-QString WriteErrorOf(const std::function<void()>& write) {
-    try {
-        write();
-    } catch (const IniWriteError& error) {
-        return error.message();
-    }
-    return QStringLiteral("<no error>");
-}
 }  // namespace
 
 TEST(TIniFile, NamesIgnoreCaseFirstMatchWinsBlanksIgnored) {
@@ -145,7 +138,7 @@ TEST(TIniFile, WriteThatCannotReachTheDiskRaisesNamingTheFileAndKeepsEarlierWrit
              [&] { ini.WriteString("project1", "path", "a.wdlp"); },
              [&] { ini.WriteInteger("conf", "col", 2); },
              [&] { ini.EraseSection("project1"); }}) {
-        const QString message = WriteErrorOf(write);
+        const QString message = ErrorMessageOf<IniWriteError>(write);
         EXPECT_TRUE(message.contains(dir.FilePath("list.ini"))) << message.toStdString();
     }
     EXPECT_EQ(dir.Read("list.ini"), written);
@@ -154,14 +147,14 @@ TEST(TIniFile, WriteThatCannotReachTheDiskRaisesNamingTheFileAndKeepsEarlierWrit
     dir.MakeDir("ro");
     QFile::setPermissions(dir.FilePath("ro"), QFile::ReadOwner | QFile::ExeOwner);
     TIniFile inReadOnlyFolder(dir.Path() + "ro\\config.ini");
-    EXPECT_TRUE(WriteErrorOf([&] { inReadOnlyFolder.WriteInteger("config", "color", 1); })
+    EXPECT_TRUE(ErrorMessageOf<IniWriteError>([&] { inReadOnlyFolder.WriteInteger("config", "color", 1); })
                     .contains(dir.FilePath("ro/config.ini")));
     EXPECT_FALSE(dir.Exists("ro/config.ini"));
 
     // A file that exists but cannot be read is never overwritten with one key.
     dir.Write("folder.ini/inside", "kept");
     TIniFile unreadable(dir.Path() + "folder.ini");
-    EXPECT_TRUE(WriteErrorOf([&] { unreadable.WriteString("a", "b", "c"); }).contains(dir.FilePath("folder.ini")));
+    EXPECT_TRUE(ErrorMessageOf<IniWriteError>([&] { unreadable.WriteString("a", "b", "c"); }).contains(dir.FilePath("folder.ini")));
     EXPECT_EQ(dir.Read("folder.ini/inside"), "kept");
 }
 
