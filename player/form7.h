@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+class TIniFile;
 class TTimer;
 
 // The animation window: a borderless, colour-keyed window that holds only
@@ -37,6 +38,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The parts of the animation step that handle the end of a state.
+    void EndState();
+    void PlayNextState(const TIniFile& StateIni);
+    void EndPack();
 };
 
 extern TForm7* Form7;

@@ -18,5 +18,7 @@ QString FormulaLimY;
 int MaxTop = 0;
 int MaxLeft = 0;
 
+TGIFImage* AnimationGif = nullptr;
+
 QPoint CursorPos;
 QString HintText;

@@ -3,6 +3,8 @@
 #include <QPoint>
 #include <QString>
 
+class TGIFImage;
+
 // The playback state shared by the animation window's handlers, the bar
 // placement and the formula evaluation. Values at program start are the
 // zero of each type; the animation window's creation sets its own start
@@ -25,6 +27,12 @@ extern QString FormulaLimY;  // text of the state's "limy"
 
 extern int MaxTop;   // primary screen height, taken at each pack load
 extern int MaxLeft;  // primary screen width, taken at each pack load
+
+// The decoded image of the current state. Made by the animation window's
+// creation and owned by that window; the image control shows copies of it.
+// (The reader of the state file is no variable here: every load and every
+// step opens its own and releases it when done.)
+extern TGIFImage* AnimationGif;
 
 extern QPoint CursorPos;  // last cursor position, screen pixels
 extern QString HintText;  // text of the hover hint, from the language file

@@ -1,0 +1,48 @@
+#include "player/colour_key_mask.h"
+
+#include "platform/colors.h"
+#include "platform/image_control.h"
+
+#include <QBitmap>
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+// A mask that shows nothing: an empty region would remove the mask and show
+// the whole window.
+const QRegion kNothingShown(-1, -1, 1, 1);
+}  // namespace
+
+ColourKeyMask::ColourKeyMask(QWidget* window, TImage* image)
+    : QObject(window), window_(window), image_(image) {
+    connect(image, &TImage::FrameChanged, this, &ColourKeyMask::FrameChanged);
+    window_->setMask(kNothingShown);
+}
+
+QRegion ColourKeyMask::OpaqueRegion(const QImage& frame) {
+    if (frame.isNull())
+        return {};
+    const QColor key = ToQColor(clBtnFace);
+    // Transparent pixels show the window's background, the colour key.
+    QImage onKey(frame.size(), QImage::Format_RGB32);
+    onKey.fill(key);
+    QPainter(&onKey).drawImage(0, 0, frame);
+    return QRegion(QPixmap::fromImage(onKey).createMaskFromColor(key, Qt::MaskInColor));
+}
+
+void ColourKeyMask::FrameChanged() {
+    const QImage frame = image_->CurrentFrame();
+    const qint64 id = image_->Pixmap().isNull() ? frame.cacheKey() : image_->Pixmap().cacheKey();
+    auto found = regions_.constFind(id);
+    if (found == regions_.constEnd()) {
+        // Keep the regions of one picture: as many frames as it has.
+        if (regions_.size() >= std::max(image_->Animation().FrameCount(), 1))
+            regions_.clear();
+        found = regions_.insert(id, OpaqueRegion(frame));
+    }
+    // The image control draws from its top-left corner and clips at its size.
+    const QRegion shown = found->intersected(QRect(QPoint(0, 0), image_->size())).translated(image_->pos());
+    const QRegion mask = shown.isEmpty() ? kNothingShown : shown;
+    if (window_->mask() != mask)
+        window_->setMask(mask);
+}

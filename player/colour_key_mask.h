@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QRegion>
+
+class QWidget;
+class TImage;
+
+// Makes the animation window see-through wherever it would show the colour
+// key (the button face): its background, the image's transparent pixels and
+// pixels of exactly that colour. The region of each frame is built once and
+// the window's mask is set only when the shown frame changes.
+class ColourKeyMask : public QObject {
+public:
+    ColourKeyMask(QWidget* window, TImage* image);
+
+    // The see-through mask of a frame: its pixels that are neither
+    // transparent nor of the colour key, in the frame's coordinates.
+    static QRegion OpaqueRegion(const QImage& frame);
+
+private:
+    void FrameChanged();
+
+    QWidget* window_;
+    TImage* image_;
+    QHash<qint64, QRegion> regions_;  // by frame, for the picture shown now
+};

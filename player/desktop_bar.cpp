@@ -1,0 +1,33 @@
+// The desktop bar: its creation from the stored settings, the opacity that
+// follows the slider, and its placement along the edge the state names.
+#include "library/form2.h"
+#include "platform/ini_file.h"
+#include "platform/screen.h"
+#include "player/bar_placement.h"
+#include "player/form1.h"
+#include "player/form7.h"
+#include "player/playback_state.h"
+
+void TForm1::FormCreate() {
+    {
+        const TIniFile settings(InstallDir + QStringLiteral("\\config.ini"));
+        SetColor(settings.ReadInteger(QStringLiteral("config"), QStringLiteral("color"), Color()));
+        // The slider holds the value within 0..255; the timer applies it.
+        Form2->sTrackBar1->setValue(
+            settings.ReadInteger(QStringLiteral("config"), QStringLiteral("transparent"), AlphaBlendValue()));
+    }
+    // Along the bottom edge of the whole screen.
+    setGeometry(0, ScreenHeight() - kBarThickness, ScreenWidth(), kBarThickness);
+}
+
+void TForm1::Timer1Timer() {
+    const int alpha = Form2->sTrackBar1->value() & 0xFF;
+    if (alpha != AlphaBlendValue())
+        SetAlphaBlendValue(alpha);
+}
+
+void TForm7::PlaceBar() {
+    const std::optional<QRect> place = BarGeometry(BarFlag, MaxLeft, MaxTop);
+    if (place && Form1->geometry() != *place)
+        Form1->setGeometry(*place);
+}

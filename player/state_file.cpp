@@ -1,0 +1,11 @@
+#include "player/state_file.h"
+
+#include "library/form2.h"
+
+QString PlayFolder() { return InstallDir + QStringLiteral("\\files\\"); }
+
+QString StateFilePath() { return PlayFolder() + QStringLiteral("config.ini"); }
+
+QString StateImagePath(int state) { return PlayFolder() + QString::number(state) + QStringLiteral(".gif"); }
+
+QString StateSection(int state) { return QStringLiteral("config") + QString::number(state); }
