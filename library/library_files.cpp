@@ -1,7 +1,5 @@
 #include "library/library_files.h"
 
-#include <QStringList>  // file_system.h uses it without including it
-
 #include "platform/file_system.h"
 #include "platform/ini_file.h"
 #include "platform/text_file.h"

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
@@ -95,35 +94,35 @@ TEST(RenumberingErrors, MissingListIniRaisesFileOpenErrorAndCreatesNothing) {
     EXPECT_TRUE(QDir(install.Path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
-TEST(RenumberingErrors, FailedRewriteRaisesFileCreateErrorAndKeepsOldContent) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into read-only folders";
+TEST(RenumberingErrors, ReadOnlyListIniRaisesFileCreateErrorAndKeepsOldContent) {
     TempInstall install;
-    install.Write("lib/list.ini", kGap);
-    const QString folder = install.FilePath("lib");
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-    EXPECT_THROW(library::RefrashIndexIni(folder + u'/'), FileCreateError);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(install.Read("lib/list.ini"), QByteArray(kGap));
+    install.Write("list.ini", kGap);
+    QFile::setPermissions(install.FilePath("list.ini"), QFile::ReadOwner | QFile::ReadUser);
+    EXPECT_THROW(library::RefrashIndexIni(install.Path()), FileCreateError);
+    EXPECT_EQ(install.Read("list.ini"), QByteArray(kGap));
 }
 
 // The callers' two forms of a folder string: LibraryDir + "TEMP\" and
 // InstallDir + "\files\".
 class FolderEmptying : public testing::TestWithParam<const char*> {};
 
+// A file that cannot be deleted (read-only) stays silently and does not stop
+// the deletion of the files after it.
 TEST_P(FolderEmptying, DeletesOrdinaryFilesOnly) {
     TempInstall install;
     const QString folder = QString::fromUtf8(GetParam()).remove(u'\\');
     install.Write(folder + "/1.gif", "gif");
     install.Write(folder + "/config.ini", "[happy_end]\n");
+    install.Write(folder + "/a_locked.gif", "r");
     install.Write(folder + "/.hidden", "h");
     install.Write(folder + "/sub/inner.gif", "i");
-    QFile::setPermissions(install.FilePath(folder + "/config.ini"), QFile::ReadOwner);
+    QFile::setPermissions(install.FilePath(folder + "/a_locked.gif"), QFile::ReadOwner);
 
-    library::DeleteFilesFromPath(install.Path() + QString::fromUtf8(GetParam()));
+    EXPECT_NO_THROW(library::DeleteFilesFromPath(install.Path() + QString::fromUtf8(GetParam())));
 
     EXPECT_FALSE(install.Exists(folder + "/1.gif"));
     EXPECT_FALSE(install.Exists(folder + "/config.ini"));
+    EXPECT_TRUE(install.Exists(folder + "/a_locked.gif"));
     EXPECT_TRUE(install.Exists(folder + "/.hidden"));
     EXPECT_TRUE(install.Exists(folder + "/sub/inner.gif"));
 }
