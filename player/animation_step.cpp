@@ -5,6 +5,7 @@
 #include "platform/gif_image.h"
 #include "platform/ini_file.h"
 #include "platform/screen.h"
+#include "platform/timer.h"
 #include "player/form1.h"
 #include "player/form7.h"
 #include "player/playback_guard.h"
