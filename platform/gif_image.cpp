@@ -1,7 +1,7 @@
 #include "platform/gif_image.h"
 
 #include "platform/errors.h"
-#include "platform/file_open_error.h"
+#include "platform/file_system.h"
 #include "platform/gif_delays.h"
 
 #include <QBuffer>
@@ -20,10 +20,6 @@ constexpr int kMaxSpeed = 1000;
 constexpr qint64 kMaxDecodedBytes = 512LL * 1024 * 1024;
 // A frame timer later than this catches up from now instead of from its due time.
 constexpr qint64 kMaxLatenessMs = 250;
-
-QString WithSlashes(const QString& path) {
-    return QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
-}
 
 [[noreturn]] void RaiseNotGif(const QString& path, const QString& reason) {
     throw ImageError(QStringLiteral("\"%1\" is not a valid GIF image (%2)").arg(path, reason));
@@ -47,8 +43,8 @@ void TGIFImage::Clear() {
 
 void TGIFImage::LoadFromFile(const QString& path) {
     Clear();
-    const QString file = WithSlashes(path);
-    QByteArray bytes = ReadFileOrRaise(file);
+    const QString file = NativePath(path);
+    QByteArray bytes = ReadWholeFile(file);
     const std::vector<int> storedDelays = StoredGifDelays(bytes);
 
     QBuffer buffer(&bytes);

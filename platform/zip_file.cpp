@@ -1,7 +1,7 @@
 #include "platform/zip_file.h"
 
 #include "platform/errors.h"
-#include "platform/file_open_error.h"
+#include "platform/file_system.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,25 +9,10 @@
 
 #include <zip.h>
 
-#include <unistd.h>
-
 #include <memory>
 #include <vector>
 
 namespace {
-
-// Stored paths use "\" as a separator; this platform reads both.
-QString WithSlashes(const QString& path) {
-    return QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
-}
-
-QString ZipErrorText(int code) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    QString text = QString::fromLocal8Bit(zip_error_strerror(&error));
-    zip_error_fini(&error);
-    return text;
-}
 
 struct ArchiveCloser {
     void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -50,21 +35,30 @@ struct Entry {
     throw ArchiveError(QStringLiteral("\"%1\" is not a valid zip archive: %2").arg(archive, reason));
 }
 
-ArchivePtr OpenArchive(const QString& archive) {
-    const int fd = OpenRegularFileOrRaise(archive);
-    int code = 0;
-    zip_t* opened = zip_fdopen(fd, ZIP_CHECKCONS, &code);
+// The archive is read whole (packs are small), so a missing file or a folder
+// gives the platform's file-open error before libzip sees anything.
+ArchivePtr OpenArchive(const QString& archive, const QByteArray& bytes) {
+    if (bytes.isEmpty())  // libzip would take it for an archive without entries
+        RaiseInvalidArchive(archive, QStringLiteral("the file is empty"));
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.constData(), bytes.size(), 0, &error);
+    zip_t* opened = source ? zip_open_from_source(source, ZIP_CHECKCONS | ZIP_RDONLY, &error) : nullptr;
     if (!opened) {
-        ::close(fd);  // zip_fdopen takes the descriptor only on success
-        RaiseInvalidArchive(archive, ZipErrorText(code));
+        const QString reason = QString::fromLocal8Bit(zip_error_strerror(&error));
+        zip_error_fini(&error);
+        if (source)
+            zip_source_free(source);
+        RaiseInvalidArchive(archive, reason);
     }
+    zip_error_fini(&error);
     return ArchivePtr(opened);
 }
 
 // The folder-relative path of an entry, or an empty string when the name is
 // absolute, names a drive or climbs out of the folder.
 QString SafeRelativePath(const QString& name, bool* isFolder) {
-    const QString path = WithSlashes(name);
+    const QString path = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
     *isFolder = path.endsWith(QLatin1Char('/'));
     if (path.startsWith(QLatin1Char('/')))
         return {};
@@ -158,9 +152,10 @@ void ExtractFile(zip_t* zip, const Entry& entry, const QString& target, const QS
 }  // namespace
 
 void TZipFile::ExtractZipFile(const QString& archive, const QString& folder) {
-    const QString archivePath = WithSlashes(archive);
-    const QString folderPath = WithSlashes(folder);
-    ArchivePtr zip = OpenArchive(archivePath);
+    const QString archivePath = NativePath(archive);
+    const QString folderPath = NativePath(folder);
+    const QByteArray bytes = ReadWholeFile(archivePath);
+    ArchivePtr zip = OpenArchive(archivePath, bytes);
     const std::vector<Entry> entries = CheckedEntries(zip.get(), archivePath, folderPath);
 
     if (!QDir().mkpath(folderPath))

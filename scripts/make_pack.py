@@ -41,7 +41,7 @@ def main():
     parser.add_argument("--stored", action="store_true", help="store entries uncompressed")
     parser.add_argument("--config", help="file to add as config.ini")
     parser.add_argument("files", nargs="*", help="FILE or FILE=ENTRY_NAME")
-    args = parser.parse_args()
+    args = parser.parse_intermixed_args()
     method = STORED if args.stored else DEFLATED
     entries = []
     if args.config:
