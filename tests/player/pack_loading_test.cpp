@@ -108,7 +108,8 @@ TEST(StepNesting, TickInsideABoxThatAFormulaOpensIsSkipped) {
     } insideBefore{}, insideAfter{};
     AnswerWith answer([&] {
         insideBefore = {StateIndex, Form7->pos(), SpeedX};
-        Form7->Timer1->Fire();  // a tick delivered by the box's own message loop
+        const ModalAnswerer nestedBoxes;  // this poll's timer does not fire while it runs
+        Form7->Timer1->Fire();            // a tick delivered by the box's own message loop
         insideAfter = {StateIndex, Form7->pos(), SpeedX};
     });
     Form7->Timer1->Fire();

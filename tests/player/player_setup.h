@@ -11,6 +11,7 @@
 #include "platform/timer.h"
 #include "player/form1.h"
 #include "player/form7.h"
+#include "player/playback_state.h"
 #include "support/modal_answerer.h"
 #include "support/test_env.h"
 
@@ -90,6 +91,16 @@ private:
     QStringList sections_;
 };
 
+// The playback state as at program start: each test starts a new "run".
+inline void ResetPlaybackState() {
+    PackIndex = StateIndex = SpeedX = SpeedY = SpeedGif = 0;
+    EndLeft = EndTop = DelayTicks = BarFlag = MaxTop = MaxLeft = 0;
+    FormulaX.clear();
+    FormulaY.clear();
+    FormulaLimX.clear();
+    FormulaLimY.clear();
+}
+
 inline void StopAllTimers() {
     for (TTimer* timer : {Form2->Timer1, Form2->Timer2, Form2->UpdateTimer, Form1->Timer1, Form7->Timer1,
                           Form7->Timer2, Form7->Timer3, Form7->Timer4})
@@ -102,6 +113,7 @@ inline void StopAllTimers() {
 class Windows {
 public:
     Windows() {
+        ResetPlaybackState();
         {
             ModalAnswerer answerer;
             CreateWindows();
