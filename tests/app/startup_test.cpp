@@ -52,6 +52,15 @@ TEST_F(Startup, CreatesTheFourWindowsHiddenWithTheTrayIcon) {
     EXPECT_NE(Form2->windowType(), Qt::Tool);
 }
 
+// The pictures come from the resources compiled into the core library.
+TEST_F(Startup, LayoutPicturesAreLoaded) {
+    EXPECT_EQ(Form7->sImage1->Pixmap().size(), QSize(105, 105));
+    EXPECT_FALSE(Form3->TrayIcon1->icon().isNull());
+    for (QPushButton* button : {Form2->sButton2, Form2->sButton3, Form2->sButton4, Form2->sButton5,
+                                Form2->AddMult, Form2->DelMult})
+        EXPECT_FALSE(button->icon().isNull()) << button->objectName().toStdString();
+}
+
 TEST_F(Startup, SettingsItemShowsTheSettingsWindow) {
     Form3->N1->trigger();
     EXPECT_TRUE(Form2->isVisible());
