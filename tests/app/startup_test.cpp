@@ -21,6 +21,7 @@ protected:
         install.Write("playlist.txt", "");
         install.Write("list.ini", "[conf]\r\ncol=0\r\n");
         install.Write("config.ini", "[config]\r\nupdate=0\r\n");
+        SetRegistryValue("language", "startup_test");
         TestWindows::ResetSharedState();
         CreateWindows();
     }
@@ -30,6 +31,7 @@ protected:
     }
 
     TempInstall install;
+    TestLanguageFile language{"startup_test", "[language]\r\nMenuExit=Quit\r\n"};
     ModalAnswerer answerer;
 };
 }  // namespace
@@ -37,8 +39,9 @@ protected:
 TEST_F(Startup, CreatesTheFourWindowsHiddenWithTheTrayIcon) {
     EXPECT_TRUE(answerer.Texts().isEmpty());
     ASSERT_TRUE(Form3 && Form2 && Form1 && Form7);
-    // Form2's creation ran after Form3 existed and read the install folder.
+    // Form2's creation ran after Form3 existed: it set Form3's menu caption.
     EXPECT_EQ(InstallDir, install.Path());
+    EXPECT_EQ(Form3->N3->text(), QStringLiteral("Quit"));
     EXPECT_FALSE(Form2->updatecheckbox->isChecked());
     EXPECT_FALSE(Form3->isVisible());
     EXPECT_FALSE(Form2->isVisible());
