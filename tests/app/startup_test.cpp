@@ -83,3 +83,14 @@ TEST_F(Startup, Button2ShowsTheProgramFolderWithSlashes) {
     Form3->Button2->click();
     EXPECT_EQ(answerer.Texts(), QStringList{QCoreApplication::applicationDirPath() + u'/'});
 }
+
+TEST(StartupPlatform, PrefersX11UnlessTheUserChoseAPlatform) {
+    const QByteArray saved = qgetenv("QT_QPA_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    PreferX11Platform();
+    EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), QByteArray("offscreen"));
+    qunsetenv("QT_QPA_PLATFORM");
+    PreferX11Platform();
+    EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), QByteArray("xcb;wayland"));
+    qputenv("QT_QPA_PLATFORM", saved);
+}
