@@ -1,5 +1,6 @@
 #include "platform/errors.h"
 #include "platform/file_system.h"
+#include "support/error_message.h"
 #include "support/test_env.h"
 
 #include <QDir>
@@ -15,16 +16,6 @@ QStringList FindAll(const QString& pattern, unsigned mask) {
         names << search.Name();
     search.FindClose();
     return names;
-}
-
-template <class Error, class Call>
-QString MessageOf(Call call) {
-    try {
-        call();
-    } catch (const Error& error) {
-        return error.message();
-    }
-    return QStringLiteral("<no error>");
 }
 }  // namespace
 
@@ -134,7 +125,7 @@ TEST(WriteFileAtomically, FailureRaisesAndLeavesTheOldFile) {
                           Case{dir.Path() + "locked.ini", dir.FilePath("locked.ini")},
                           Case{dir.Path() + "missing\\x.ini", dir.FilePath("missing/x.ini")},
                           Case{dir.Path() + "ro", dir.FilePath("ro")}}) {
-        const QString message = MessageOf<FileCreateError>([&] { WriteFileAtomically(c.path, "new"); });
+        const QString message = ErrorMessageOf<FileCreateError>([&] { WriteFileAtomically(c.path, "new"); });
         EXPECT_TRUE(message.contains('"' + c.named + '"')) << message.toStdString();
     }
     EXPECT_EQ(dir.Read("ro/list.ini"), "old folder file");
@@ -150,7 +141,7 @@ TEST(ReadWholeFile, ReadsBytesAndRaisesNamingThePath) {
     ASSERT_EQ(mkfifo(QFile::encodeName(dir.FilePath("pipe")).constData(), 0644), 0);
     EXPECT_EQ(ReadWholeFile(dir.Path() + "\\data.bin"), QByteArray("a\0b\r\n", 5));
     for (const char* name : {"missing.txt", "folder", "pipe"}) {
-        const QString message = MessageOf<FileOpenError>([&] { ReadWholeFile(dir.Path() + name); });
+        const QString message = ErrorMessageOf<FileOpenError>([&] { ReadWholeFile(dir.Path() + name); });
         EXPECT_TRUE(message.contains('"' + dir.FilePath(name) + '"')) << message.toStdString();
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/errors.h"
 #include "platform/str_convert.h"
+#include "support/error_message.h"
 #include "support/qt_print.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +17,8 @@ TEST(StrToBool, NumbersAndWords) {
 
 TEST(StrToBool, OtherTextRaisesQuotingIt) {
     for (const char* text : {"yes", "", " ", "on", "$1", "0x1", "1e999", "inf", "nan", "1 0", "Truee"}) {
-        try {
-            StrToBool(QString::fromUtf8(text));
-            ADD_FAILURE() << "no error for \"" << text << '"';
-        } catch (const ConvertError& error) {
-            EXPECT_TRUE(error.message().contains(QStringLiteral("'%1'").arg(QString::fromUtf8(text))))
-                << error.message().toStdString();
-        }
+        const QString message = ErrorMessageOf<ConvertError>([&] { StrToBool(QString::fromUtf8(text)); });
+        EXPECT_TRUE(message.contains(QStringLiteral("'%1'").arg(QString::fromUtf8(text)))) << message.toStdString();
     }
 }
 
