@@ -1,6 +1,3 @@
-#include "platform/application.h"
+#include "app/startup.h"
 
-int main(int argc, char** argv) {
-    Application app(argc, argv);
-    return 0;
-}
+int main(int argc, char** argv) { return RunProgram(argc, argv); }

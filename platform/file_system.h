@@ -2,20 +2,36 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Paths are formed by plain concatenation with "\" tails, as the stored
 // settings and packs expect. NativePath() reads "\" as a separator and folds
-// repeated separators, so "dir/" + "\config.ini" names "dir/config.ini".
+// repeated separators, so "dir/" + "\config.ini" names "dir/config.ini" and
+// "" + "\config.ini" names "/config.ini". Every function below takes such
+// paths and applies NativePath() itself; errors name the native path.
 QString NativePath(const QString& path);
 
-// Deletes one regular file; never removes a folder. False when nothing was deleted.
+// A file is read-only when it has no write permission bit at all, or when
+// the process may not write it. The bits are honoured even for the
+// superuser, as the read-only attribute of the stored files' platform is.
+
+// Deletes one regular file, or a link that does not lead to a folder; never
+// removes a folder, a device or a socket, and leaves read-only files.
+// False when nothing was deleted.
 bool DeleteOneFile(const QString& path);
-// Copies a file; fails (false) when the target exists or the source cannot be read.
+// Copies a regular file; fails (false) when the target exists (also a
+// dangling link) or the source cannot be read. The copy appears whole or
+// not at all.
 bool CopyFileNoOverwrite(const QString& source, const QString& target);
 // Writes the whole file through a temporary file in the same folder that is
-// renamed over the target. Raises FileCreateError naming the path.
+// flushed and renamed over the target, so the target holds either its old or
+// its new content. An existing target keeps its permissions; a link is
+// written through. Raises FileCreateError naming the path when the target is
+// read-only or a folder, or the folder cannot be written; the target then
+// keeps its old content.
 void WriteFileAtomically(const QString& path, const QByteArray& bytes);
-// Reads a whole file; raises FileOpenError naming the path.
+// Reads a whole regular file; raises FileOpenError naming the path (also for
+// a folder, a device or a pipe, which are never waited on).
 QByteArray ReadWholeFile(const QString& path);
 
 // File attributes as the folder search reports them.
@@ -28,16 +44,21 @@ enum FileAttribute : unsigned {
     faNormal = 0x80,
 };
 
-// A search of one folder for names matching a pattern ("*.*" matches all).
-// Entries whose name starts with "." are hidden; anything that is not a
-// regular file (folders, links to folders, sockets, devices) counts as a
-// folder or system file. An entry is found when it carries none of the
-// special attributes (hidden, system, folder) that the mask leaves out.
+// A search of one folder for names matching a pattern ("*.*" matches all;
+// "*" and "?" are wildcards, letter case is ignored). Entries whose name
+// starts with "." are hidden; a folder or a link to one is a folder;
+// anything else that is not a regular file (sockets, devices, pipes, dangling
+// links) is a system file. An entry is found when every special attribute
+// (hidden, system, folder) that it carries is in the mask. "." and ".." are
+// never reported. The names are taken when the search starts, so deleting
+// found files while searching is safe.
 class FileSearch {
 public:
     // pattern: a folder path followed by "\" or "/" and a wildcard name.
-    // Returns false when nothing matches; Name() is then empty.
+    // Returns false when nothing matches (also for a missing folder); Name()
+    // is then empty.
     bool FindFirst(const QString& pattern, unsigned attributeMask);
+    // False when no further entry is left; Name() is then empty.
     bool FindNext();
     void FindClose();
     QString Name() const;

@@ -29,8 +29,9 @@ QString ApplicationTitle() { return g_title; }
 
 void SetApplicationTitle(const QString& title) {
     g_title = title;
+    // Not the display name: the platform would append it to every window
+    // caption ("Настройки — Morvallin").
     QApplication::setApplicationName(title);
-    QApplication::setApplicationDisplayName(title);
 }
 
 void ShowMessage(const QString& text) {

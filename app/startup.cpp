@@ -1,0 +1,60 @@
+#include "app/startup.h"
+
+#include "app/form3.h"
+#include "app/resources_init.h"
+#include "library/form2.h"
+#include "platform/application.h"
+#include "platform/handler.h"
+#include "platform/message_box.h"
+#include "player/form1.h"
+#include "player/form7.h"
+
+#include <QIcon>
+
+namespace {
+template <class Window>
+void CreateWindow(Window*& instance) {
+    instance = new Window();
+    RunGuarded([&] { instance->FormCreate(); });
+}
+
+template <class Window>
+void DestroyWindow(Window*& instance) {
+    delete instance;
+    instance = nullptr;
+}
+}  // namespace
+
+void PreferX11Platform() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+}
+
+void CreateWindows() {
+    CreateWindow(Form3);
+    CreateWindow(Form2);
+    CreateWindow(Form1);
+    CreateWindow(Form7);
+}
+
+void DestroyWindows() {
+    DestroyWindow(Form7);
+    DestroyWindow(Form1);
+    DestroyWindow(Form2);
+    DestroyWindow(Form3);
+}
+
+int RunProgram(int argc, char** argv) {
+    PreferX11Platform();
+    Application app(argc, argv);
+    // The title comes first: the tray icon takes it as its tooltip.
+    SetApplicationTitle(QStringLiteral("Morvallin"));
+    InitResources();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/morvallin.png")));
+
+    CreateWindows();
+    QObject::connect(Form3, &TForm3::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    app.exec();
+    DestroyWindows();
+    return 0;
+}

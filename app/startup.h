@@ -1,0 +1,20 @@
+#pragma once
+
+// The program's start-up and run, in separate steps so tests can run the
+// window creation in-process.
+
+// Prefers the X11 platform (XWayland on Wayland sessions) unless the user
+// chose one: absolute placement and stacking are X11 services. Call before
+// the application object exists.
+void PreferX11Platform();
+
+// Creates the four windows in the order Form3, Form2, Form1, Form7. Each
+// global instance is set before its creation handler runs; an error in a
+// creation handler shows the error box, and start-up goes on.
+void CreateWindows();
+// Destroys the windows in reverse order and clears their instances; waits
+// for an update check in progress.
+void DestroyWindows();
+
+// The whole program: start-up, the message loop until Form3 closes, exit code 0.
+int RunProgram(int argc, char** argv);

@@ -1,0 +1,109 @@
+#include "library/form2.h"
+
+#include "app/resources_init.h"
+#include "platform/colors.h"
+#include "platform/handler.h"
+#include "platform/thread_component.h"
+#include "platform/timer.h"
+
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMouseEvent>
+#include <QUrl>
+
+QString LibraryDir;
+QString InstallDir;
+QString LanguageName;
+bool PlaylistLoaded = false;
+
+TForm2* Form2 = nullptr;
+
+namespace {
+constexpr int kUpdateDelay = 1200000;  // 20 minutes
+constexpr int kCustomColourCount = 16;
+}  // namespace
+
+TForm2::TForm2(QWidget* parent) : QWidget(parent) {
+    InitResources();
+    setupUi(this);
+    // A small window of fixed size with a close button only; it is the one
+    // window of the program that may appear on the taskbar.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(438, 229);
+    setAutoFillBackground(true);
+    QPalette face = palette();
+    face.setColor(QPalette::Window, ToQColor(clBtnFace));
+    setPalette(face);
+
+    Label1->setText(QUrl(QStringLiteral(MORVALLIN_SITE_URL)).host());
+    Label1->installEventFilter(this);
+
+    connect(sTreeView1, &QTreeWidget::itemSelectionChanged, this, Guarded([this] { sTreeView1Change(); }));
+    connect(sTreeView1, &QTreeWidget::itemCollapsed, this, Guarded([this](QTreeWidgetItem* node) {
+                bool allow = true;
+                sTreeView1Collapsing(node, allow);
+                if (!allow)
+                    node->setExpanded(true);
+            }));
+    connect(sButton1, &QPushButton::clicked, this, Guarded([this](bool) { sButton1Click(); }));
+    connect(sButton2, &QPushButton::clicked, this, Guarded([this](bool) { sButton2Click(); }));
+    connect(sButton3, &QPushButton::clicked, this, Guarded([this](bool) { sButton3Click(); }));
+    connect(sButton4, &QPushButton::clicked, this, Guarded([this](bool) { sButton4Click(); }));
+    connect(sButton5, &QPushButton::clicked, this, Guarded([this](bool) { sButton5Click(); }));
+    connect(AddMult, &QPushButton::clicked, this, Guarded([this](bool) { AddMultClick(); }));
+    connect(DelMult, &QPushButton::clicked, this, Guarded([this](bool) { DelMultClick(); }));
+
+    Timer1 = new TTimer(this, 100, true);
+    Timer1->OnTimer = [this] { Timer1Timer(); };
+    Timer2 = new TTimer(this, 1000, true);
+    Timer2->OnTimer = [this] { Timer2Timer(); };
+    UpdateTimer = new TTimer(this, kUpdateDelay, true);
+    UpdateTimer->OnTimer = [this] { UpdateTimerTimer(); };
+
+    sColorDialog1 = new QColorDialog(Qt::white, this);
+    for (int i = 0; i < kCustomColourCount; ++i)
+        QColorDialog::setCustomColor(i, Qt::white);
+
+    IdThreadComponent1 = new TIdThreadComponent(this, QStringLiteral("update"));
+    IdThreadComponent1->OnRun = [this] { IdThreadComponent1Run(); };
+    IdThreadComponent1->OnAfterRun = [this] { IdThreadComponent1AfterRun(); };
+}
+
+TForm2::~TForm2() {
+    // An update check in progress uses this window: let it end first.
+    delete IdThreadComponent1;
+    IdThreadComponent1 = nullptr;
+}
+
+QFileDialog* TForm2::CreateOpenDialog1() {
+    if (!OpenDialog1) {
+        OpenDialog1 = new QFileDialog(this);
+        OpenDialog1->setNameFilter(QStringLiteral("Morvallin (*.wdlp)"));
+        OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+        OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    }
+    return OpenDialog1;
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        RunGuarded([this] { FormShow(); });
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+    RunGuarded([this] { FormClose(); });
+    event->accept();
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Label1) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            RunGuarded([this] { Label1MouseDown(); });
+        else if (event->type() == QEvent::MouseButtonRelease)
+            RunGuarded([this] { Label1MouseUp(); });
+    }
+    return QWidget::eventFilter(watched, event);
+}

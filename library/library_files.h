@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// The two routines that keep the library folders and the library index in
+// shape; the settings window's methods of the same names forward to them.
+namespace library {
+
+// Deletes the ordinary files of a folder. Hidden files, sub-folders and what
+// they hold stay, and so does the folder itself. A missing folder, or a file
+// that cannot be deleted, passes silently. `APath` ends with "\" as the
+// callers form it (LibraryDir + "TEMP\", InstallDir + "\files\").
+void DeleteFilesFromPath(const QString& APath);
+
+// Renumbers the "[projectN]" sections of libraryDir + "list.ini" so that, as
+// far as "col" of "conf" reaches, they run from 1 without gaps in the order
+// of their old numbers. Only whole section-header lines change; the file is
+// rewritten in the encoding it was found in, with CR LF line ends.
+// Raises FileOpenError when the file cannot be read (nothing is written) and
+// FileCreateError when it cannot be rewritten (it keeps its old content).
+void RefrashIndexIni(const QString& libraryDir);
+
+}  // namespace library

@@ -1,0 +1,140 @@
+#include "platform/ini_document.h"
+
+namespace {
+bool IsBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f'; }
+
+QString TrimBlanks(QStringView text) {
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && IsBlank(text[begin]))
+        ++begin;
+    while (end > begin && IsBlank(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin).toString();
+}
+
+bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+struct ParsedLine {
+    enum Kind { Other, Header, Entry } kind = Other;
+    QString name;
+    QString value;
+};
+
+ParsedLine Parse(const QString& line) {
+    const QString text = TrimBlanks(line);
+    if (text.startsWith(u'[')) {
+        const qsizetype close = text.indexOf(u']');
+        if (close < 0)
+            return {};
+        return {ParsedLine::Header, TrimBlanks(QStringView(text).sliced(1, close - 1)), {}};
+    }
+    const qsizetype equals = text.indexOf(u'=');
+    if (equals < 0)
+        return {};
+    return {ParsedLine::Entry, TrimBlanks(QStringView(text).first(equals)),
+            TrimBlanks(QStringView(text).sliced(equals + 1))};
+}
+
+// Line breaks in a written text would split its line and add lines of their own.
+QString OneLine(QString text) {
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    return text;
+}
+}  // namespace
+
+IniDocument::IniDocument(QStringList lines) : lines_(std::move(lines)) {}
+
+IniDocument::Span IniDocument::FindSection(const QString& section, qsizetype from) const {
+    Span span;
+    for (qsizetype i = from; i < lines_.size(); ++i) {
+        const ParsedLine line = Parse(lines_[i]);
+        if (line.kind != ParsedLine::Header)
+            continue;
+        if (span.header >= 0) {
+            span.end = i;
+            return span;
+        }
+        if (SameName(line.name, section))
+            span.header = i;
+    }
+    span.end = lines_.size();
+    return span;
+}
+
+qsizetype IniDocument::FindKey(const Span& span, const QString& key) const {
+    for (qsizetype i = span.header + 1; span.header >= 0 && i < span.end; ++i) {
+        const ParsedLine line = Parse(lines_[i]);
+        if (line.kind == ParsedLine::Entry && SameName(line.name, key))
+            return i;
+    }
+    return -1;
+}
+
+std::optional<QString> IniDocument::Value(const QString& section, const QString& key) const {
+    const qsizetype index = FindKey(FindSection(section), key);
+    if (index < 0)
+        return std::nullopt;
+    return Parse(lines_[index]).value.left(kMaxValueLength);
+}
+
+bool IniDocument::HasKeys(const QString& section) const {
+    const Span span = FindSection(section);
+    for (qsizetype i = span.header + 1; span.header >= 0 && i < span.end; ++i) {
+        if (Parse(lines_[i]).kind == ParsedLine::Entry)
+            return true;
+    }
+    return false;
+}
+
+QStringList IniDocument::SectionsWithKeys() const {
+    QStringList seen, present;
+    bool first = false;  // inside the first section of its name, not yet listed
+    for (const QString& text : lines_) {
+        const ParsedLine line = Parse(text);
+        if (line.kind == ParsedLine::Header) {
+            first = !seen.contains(line.name, Qt::CaseInsensitive);
+            if (first)
+                seen.append(line.name);
+        } else if (line.kind == ParsedLine::Entry && first) {
+            present.append(seen.last());
+            first = false;
+        }
+    }
+    return present;
+}
+
+bool IniDocument::SetValue(const QString& section, const QString& key, const QString& value) {
+    const QString name = OneLine(key);
+    const QString text = OneLine(value);
+    const Span span = FindSection(OneLine(section));
+    if (span.header < 0) {
+        lines_.append(u'[' + OneLine(section) + u']');
+        lines_.append(name + u'=' + text);
+        return true;
+    }
+    const qsizetype index = FindKey(span, name);
+    if (index >= 0) {
+        const QString line = Parse(lines_[index]).name + u'=' + text;
+        if (lines_[index] == line)
+            return false;
+        lines_[index] = line;
+        return true;
+    }
+    // After the section's last line that is not blank, so blank lines that
+    // part it from the next section stay between them.
+    qsizetype at = span.end;
+    while (at > span.header + 1 && TrimBlanks(lines_[at - 1]).isEmpty())
+        --at;
+    lines_.insert(at, name + u'=' + text);
+    return true;
+}
+
+bool IniDocument::EraseSection(const QString& section) {
+    bool erased = false;
+    for (Span span = FindSection(section); span.header >= 0; span = FindSection(section, span.header)) {
+        lines_.remove(span.header, span.end - span.header);
+        erased = true;
+    }
+    return erased;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The lines of an INI text with the lookups and edits of the INI service.
+// A line "[name]" opens a section, a line "key=value" holds a value; blanks
+// around names and values are ignored, names match without letter case and
+// the first match wins. Every other line (text without "=", keys before the
+// first section, binary garbage) is kept as it stands and otherwise ignored.
+class IniDocument {
+public:
+    static constexpr qsizetype kMaxValueLength = 2047;
+
+    IniDocument() = default;
+    explicit IniDocument(QStringList lines);
+    const QStringList& Lines() const { return lines_; }
+
+    // The value of the first matching key in the first matching section, cut
+    // to kMaxValueLength characters; nothing when either is missing.
+    std::optional<QString> Value(const QString& section, const QString& key) const;
+    // True when the first section of that name holds at least one key.
+    bool HasKeys(const QString& section) const;
+    // Names of the sections that hold at least one key, in file order.
+    QStringList SectionsWithKeys() const;
+
+    // Updates the key in place, or appends it after the last line of its
+    // section, or appends the section at the end. Line breaks in the texts
+    // become blanks, so a write never adds lines. False when nothing changed.
+    bool SetValue(const QString& section, const QString& key, const QString& value);
+    // Removes every section of that name with its lines. False when none.
+    bool EraseSection(const QString& section);
+
+private:
+    struct Span {
+        qsizetype header = -1;  // index of the "[name]" line, -1 when missing
+        qsizetype end = 0;      // index of the next header, or the line count
+    };
+    Span FindSection(const QString& section, qsizetype from = 0) const;
+    qsizetype FindKey(const Span& span, const QString& key) const;
+
+    QStringList lines_;
+};

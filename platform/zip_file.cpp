@@ -1,0 +1,175 @@
+#include "platform/zip_file.h"
+
+#include "platform/errors.h"
+#include "platform/file_system.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <zip.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct ArchiveCloser {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using ArchivePtr = std::unique_ptr<zip_t, ArchiveCloser>;
+
+struct EntryCloser {
+    void operator()(zip_file_t* entry) const { zip_fclose(entry); }
+};
+using EntryPtr = std::unique_ptr<zip_file_t, EntryCloser>;
+
+struct Entry {
+    zip_uint64_t index;
+    QString name;      // as stored, for messages
+    QString relative;  // folder-relative path with "/" separators, no "." or ".."
+    bool isFolder;
+};
+
+[[noreturn]] void RaiseInvalidArchive(const QString& archive, const QString& reason) {
+    throw ArchiveError(QStringLiteral("\"%1\" is not a valid zip archive: %2").arg(archive, reason));
+}
+
+// The archive is read whole (packs are small), so a missing file or a folder
+// gives the platform's file-open error before libzip sees anything.
+ArchivePtr OpenArchive(const QString& archive, const QByteArray& bytes) {
+    if (bytes.isEmpty())  // libzip would take it for an archive without entries
+        RaiseInvalidArchive(archive, QStringLiteral("the file is empty"));
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.constData(), bytes.size(), 0, &error);
+    zip_t* opened = source ? zip_open_from_source(source, ZIP_CHECKCONS | ZIP_RDONLY, &error) : nullptr;
+    if (!opened) {
+        const QString reason = QString::fromLocal8Bit(zip_error_strerror(&error));
+        zip_error_fini(&error);
+        if (source)
+            zip_source_free(source);
+        RaiseInvalidArchive(archive, reason);
+    }
+    zip_error_fini(&error);
+    return ArchivePtr(opened);
+}
+
+// The folder-relative path of an entry, or an empty string when the name is
+// absolute, names a drive or climbs out of the folder.
+QString SafeRelativePath(const QString& name, bool* isFolder) {
+    const QString path = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    *isFolder = path.endsWith(QLatin1Char('/'));
+    if (path.startsWith(QLatin1Char('/')))
+        return {};
+    QStringList kept;
+    const QStringList segments = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& segment : segments) {
+        if (segment == QLatin1String(".."))
+            return {};
+        if (segment.contains(QLatin1Char(':')))  // "C:", "C:file", alternate streams
+            return {};
+        if (segment != QLatin1String("."))
+            kept << segment;
+    }
+    if (kept.isEmpty())
+        *isFolder = true;  // "./" names the folder itself
+    return kept.isEmpty() ? QStringLiteral(".") : kept.join(QLatin1Char('/'));
+}
+
+std::vector<Entry> CheckedEntries(zip_t* zip, const QString& archive, const QString& folder) {
+    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    std::vector<Entry> entries;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(zip, i, 0, &st) != 0)
+            RaiseInvalidArchive(archive, QString::fromLocal8Bit(zip_strerror(zip)));
+        const QString name = QString::fromUtf8(st.name ? st.name : "");
+        Entry entry{static_cast<zip_uint64_t>(i), name, {}, false};
+        entry.relative = SafeRelativePath(name, &entry.isFolder);
+        if (entry.relative.isEmpty())
+            throw ArchiveError(QStringLiteral("The archive \"%1\" holds the entry \"%2\", whose name "
+                                              "is absolute or climbs out with \"..\"; nothing was "
+                                              "extracted into \"%3\"")
+                                   .arg(archive, name, folder));
+        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+            throw ArchiveError(QStringLiteral("The entry \"%1\" of the archive \"%2\" is encrypted")
+                                   .arg(name, archive));
+        if ((st.valid & ZIP_STAT_COMP_METHOD) &&
+            !zip_compression_method_supported(st.comp_method, 0))
+            throw ArchiveError(
+                QStringLiteral("The entry \"%1\" of the archive \"%2\" uses an unsupported compression")
+                    .arg(name, archive));
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+// Creates a folder below root and makes sure that it really lies inside root,
+// also where a link inside root points elsewhere.
+QString MakeFolderInside(const QString& root, const QString& relative, const QString& archive) {
+    const QString path = relative == QLatin1String(".") ? root : root + QLatin1Char('/') + relative;
+    if (!QDir().mkpath(path))
+        throw FileCreateError(QStringLiteral("Cannot create folder \"%1\"").arg(path));
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical != root && !canonical.startsWith(root + QLatin1Char('/')))
+        throw ArchiveError(QStringLiteral("Extracting \"%1\" would write to \"%2\", outside \"%3\"")
+                               .arg(archive, canonical, root));
+    return canonical;
+}
+
+void ExtractFile(zip_t* zip, const Entry& entry, const QString& target, const QString& archive) {
+    EntryPtr source(zip_fopen_index(zip, entry.index, 0));
+    if (!source)
+        throw ArchiveError(QStringLiteral("Cannot read the entry \"%1\" of the archive \"%2\": %3")
+                               .arg(entry.name, archive, QString::fromLocal8Bit(zip_strerror(zip))));
+    if (QFileInfo(target).isSymLink())
+        QFile::remove(target);  // replace the link itself, never the file it points to
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        throw FileCreateError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(target, file.errorString()));
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        const zip_int64_t got = zip_fread(source.get(), buffer.data(), buffer.size());
+        if (got < 0)
+            throw ArchiveError(
+                QStringLiteral("Cannot read the entry \"%1\" of the archive \"%2\": %3")
+                    .arg(entry.name, archive,
+                         QString::fromLocal8Bit(zip_error_strerror(zip_file_get_error(source.get())))));
+        if (got == 0)
+            break;
+        if (file.write(buffer.data(), got) != got)
+            throw FileCreateError(
+                QStringLiteral("Cannot write file \"%1\". %2").arg(target, file.errorString()));
+    }
+    if (!file.commit())
+        throw FileCreateError(
+            QStringLiteral("Cannot write file \"%1\". %2").arg(target, file.errorString()));
+}
+
+}  // namespace
+
+void TZipFile::ExtractZipFile(const QString& archive, const QString& folder) {
+    const QString archivePath = NativePath(archive);
+    const QString folderPath = NativePath(folder);
+    const QByteArray bytes = ReadWholeFile(archivePath);
+    ArchivePtr zip = OpenArchive(archivePath, bytes);
+    const std::vector<Entry> entries = CheckedEntries(zip.get(), archivePath, folderPath);
+
+    if (!QDir().mkpath(folderPath))
+        throw FileCreateError(QStringLiteral("Cannot create folder \"%1\"").arg(folderPath));
+    const QString root = QFileInfo(folderPath).canonicalFilePath();
+    for (const Entry& entry : entries) {
+        if (entry.isFolder) {
+            MakeFolderInside(root, entry.relative, archivePath);
+            continue;
+        }
+        const qsizetype slash = entry.relative.lastIndexOf(QLatin1Char('/'));
+        const QString parent = slash < 0 ? QStringLiteral(".") : entry.relative.left(slash);
+        const QString parentPath = MakeFolderInside(root, parent, archivePath);
+        ExtractFile(zip.get(), entry, parentPath + QLatin1Char('/') + entry.relative.mid(slash + 1),
+                    archivePath);
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/colors.h"
+#include "ui_form1.h"
+
+#include <QWidget>
+
+class TTimer;
+
+// The desktop bar: a borderless, alpha-blended window that shows only its
+// colour, laid along one edge of the screen.
+class TForm1 : public QWidget, public Ui::TForm1 {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    TTimer* Timer1 = nullptr;  // copies the transparency slider into the alpha value
+
+    void FormCreate();
+    void Timer1Timer();
+
+    // The bar colour, a stored colour value (button face in the layout).
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+    // Alpha value 0 (invisible) to 255 (opaque); 100 in the layout.
+    int AlphaBlendValue() const { return alphaBlendValue_; }
+    void SetAlphaBlendValue(int value);
+
+private:
+    TColor color_ = clBtnFace;
+    int alphaBlendValue_ = 100;
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,188 @@
+#include "platform/errors.h"
+#include "platform/ini_file.h"
+#include "platform/text_file.h"
+#include "support/error_message.h"
+#include "support/test_env.h"
+
+#include <QFile>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+QString IniPath(const TempInstall& dir) { return dir.Path() + "\\list.ini"; }
+}  // namespace
+
+TEST(TIniFile, NamesIgnoreCaseFirstMatchWinsBlanksIgnored) {
+    TempInstall dir;
+    dir.Write("list.ini",
+              "orphan=1\n"
+              "[Conf]\n"
+              "  COL = 5 \n"
+              "col=6\n"
+              "empty=\n"
+              "[empty]\n"
+              "[ project1 ]\n"
+              "project_name = Cat and Dog \t\n"
+              "[CONF]\n"
+              "extra=x\n");
+    TIniFile ini(IniPath(dir));
+    EXPECT_EQ(ini.ReadString("conf", "Col", "d"), "5");
+    EXPECT_EQ(ini.ReadInteger("CONF", "col", 0), 5);
+    EXPECT_EQ(ini.ReadString("conf", "extra", "d"), "d");  // only the first [conf] counts
+    EXPECT_EQ(ini.ReadString("conf", "empty", "d"), "");   // present and empty: no default
+    EXPECT_EQ(ini.ReadString("conf", "orphan", "d"), "d");
+    EXPECT_EQ(ini.ReadString("Project1", "PROJECT_NAME", "d"), "Cat and Dog");
+    EXPECT_EQ(ini.ReadString("project1", "path", "d"), "d");
+}
+
+TEST(TIniFile, SectionIsPresentOnlyWhileItHoldsAKey) {
+    TempInstall dir;
+    dir.Write("list.ini", "[empty]\n\n[project1]\npath=a\n[Empty]\nk=v\n[project3]\njunk\n[project4]\nx=\n");
+    TIniFile ini(IniPath(dir));
+    EXPECT_FALSE(ini.SectionExists("empty"));
+    EXPECT_TRUE(ini.SectionExists("PROJECT1"));
+    EXPECT_FALSE(ini.SectionExists("project3"));
+    EXPECT_TRUE(ini.SectionExists("project4"));
+    EXPECT_FALSE(ini.SectionExists("project2"));
+    EXPECT_EQ(ini.ReadSections(), (QStringList{"project1", "project4"}));
+}
+
+TEST(TIniFile, MissingFileReadsAsEmpty) {
+    TempInstall dir;
+    TIniFile ini(dir.Path() + "nofolder\\list.ini");
+    EXPECT_EQ(ini.ReadString("conf", "col", "d"), "d");
+    EXPECT_EQ(ini.ReadInteger("conf", "col", 7), 7);
+    EXPECT_FALSE(ini.SectionExists("conf"));
+    EXPECT_EQ(ini.ReadSections(), QStringList());
+}
+
+TEST(TIniFile, ReadIntegerTakesDecimalAndHexElseTheDefault) {
+    struct Case { const char* text; int value; };
+    const Case cases[] = {{"10", 10}, {"-5", -5}, {"+7", 7}, {"0x10", 16}, {"0X1f", 31}, {"$10", 16},
+                          {"$FFFFFFFF", -1}, {"-$10", -16}, {"2147483647", 2147483647},
+                          {"-2147483648", -2147483647 - 1}, {"-16777201", -16777201},
+                          {"", -99}, {"ten", -99}, {"12abc", -99}, {"0x", -99}, {"$", -99}, {"-", -99},
+                          {"2147483648", -99}, {"$100000000", -99}, {"1 2", -99}, {"0x1G", -99},
+                          {"1.5", -99}, {"１２", -99}, {"True", -99}};
+    TempInstall dir;
+    QByteArray text = "[t]\r\n";
+    for (size_t i = 0; i < std::size(cases); ++i)
+        text += "k" + QByteArray::number(qulonglong(i)) + "=" + cases[i].text + "\r\n";
+    dir.Write("list.ini", text);
+    TIniFile ini(IniPath(dir));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(ini.ReadInteger("t", "k" + QString::number(i), -99), cases[i].value) << cases[i].text;
+}
+
+TEST(TIniFile, ValuesReadUpTo2047Characters) {
+    TempInstall dir;
+    const QByteArray exact(2047, 'a'), longer(3000, 'b');
+    dir.Write("list.ini", "[s]\nexact=" + exact + "\nlonger=" + longer + "\n");
+    TIniFile ini(IniPath(dir));
+    EXPECT_EQ(ini.ReadString("s", "exact", ""), QString(exact));
+    EXPECT_EQ(ini.ReadString("s", "longer", ""), QString(2047, u'b'));
+}
+
+TEST(TIniFile, WriteUpdatesInPlaceAppendsToSectionOrAddsSectionAtEnd) {
+    TempInstall dir;
+    dir.Write("list.ini", "[conf]\ncol=1\n\n[project1]\nproject_name=Cat\n; note\n");
+    TIniFile ini(IniPath(dir));
+    ini.WriteInteger("CONF", "COL", 2);
+    ini.WriteString("conf", "extra", " x ");
+    ini.WriteString("Project2", "path", "b.wdlp");
+    EXPECT_EQ(dir.Read("list.ini"),
+              "[conf]\r\ncol=2\r\nextra= x \r\n\r\n[project1]\r\nproject_name=Cat\r\n; note\r\n"
+              "[Project2]\r\npath=b.wdlp\r\n");
+    EXPECT_EQ(ini.ReadString("conf", "extra", ""), "x");
+}
+
+TEST(TIniFile, FirstWriteCreatesUtf8FileWithCrLf) {
+    TempInstall dir;
+    TIniFile ini(IniPath(dir));
+    ini.WriteString("project1", "project_name", QStringLiteral("Кот"));
+    ini.WriteInteger("conf", "col", 1);
+    EXPECT_EQ(dir.Read("list.ini"), QStringLiteral("[project1]\r\nproject_name=Кот\r\n[conf]\r\ncol=1\r\n").toUtf8());
+}
+
+TEST(TIniFile, LineBreaksInAWrittenValueAddNoLines) {
+    TempInstall dir;
+    TIniFile ini(IniPath(dir));
+    ini.WriteString("project1", "project_name", "x\r\n[conf]\ncol=99");
+    EXPECT_FALSE(ini.SectionExists("conf"));
+    EXPECT_EQ(ini.ReadString("project1", "project_name", ""), "x  [conf] col=99");
+}
+
+TEST(TIniFile, EraseSectionRemovesEverySectionOfThatName) {
+    TempInstall dir;
+    dir.Write("list.ini", "[conf]\ncol=2\n[project1]\npath=a\nx=1\n[project2]\npath=b\n[PROJECT1]\npath=c\n");
+    TIniFile ini(IniPath(dir));
+    ini.EraseSection("Project1");
+    EXPECT_EQ(dir.Read("list.ini"), "[conf]\r\ncol=2\r\n[project2]\r\npath=b\r\n");
+    ini.EraseSection("project9");
+    EXPECT_EQ(dir.Read("list.ini"), "[conf]\r\ncol=2\r\n[project2]\r\npath=b\r\n");
+
+    TIniFile missing(dir.Path() + "none.ini");
+    missing.EraseSection("conf");
+    EXPECT_FALSE(dir.Exists("none.ini"));
+}
+
+TEST(TIniFile, WriteThatCannotReachTheDiskRaisesNamingTheFileAndKeepsEarlierWrites) {
+    TempInstall dir;
+    TIniFile ini(IniPath(dir));
+    ini.WriteString("project1", "project_name", "Cat");
+    ini.WriteInteger("conf", "col", 1);
+    const QByteArray written = dir.Read("list.ini");
+    QFile::setPermissions(dir.FilePath("list.ini"), QFile::ReadOwner | QFile::ReadGroup);
+
+    for (const auto& write : std::initializer_list<std::function<void()>>{
+             [&] { ini.WriteString("project1", "path", "a.wdlp"); },
+             [&] { ini.WriteInteger("conf", "col", 2); },
+             [&] { ini.EraseSection("project1"); }}) {
+        const QString message = ErrorMessageOf<IniWriteError>(write);
+        EXPECT_TRUE(message.contains(dir.FilePath("list.ini"))) << message.toStdString();
+    }
+    EXPECT_EQ(dir.Read("list.ini"), written);
+    EXPECT_EQ(ini.ReadInteger("conf", "col", 0), 1);
+
+    dir.MakeDir("ro");
+    QFile::setPermissions(dir.FilePath("ro"), QFile::ReadOwner | QFile::ExeOwner);
+    TIniFile inReadOnlyFolder(dir.Path() + "ro\\config.ini");
+    EXPECT_TRUE(ErrorMessageOf<IniWriteError>([&] { inReadOnlyFolder.WriteInteger("config", "color", 1); })
+                    .contains(dir.FilePath("ro/config.ini")));
+    EXPECT_FALSE(dir.Exists("ro/config.ini"));
+
+    // A file that exists but cannot be read is never overwritten with one key.
+    dir.Write("folder.ini/inside", "kept");
+    TIniFile unreadable(dir.Path() + "folder.ini");
+    EXPECT_TRUE(ErrorMessageOf<IniWriteError>([&] { unreadable.WriteString("a", "b", "c"); }).contains(dir.FilePath("folder.ini")));
+    EXPECT_EQ(dir.Read("folder.ini/inside"), "kept");
+}
+
+TEST(TIniFile, GarbageAndBinaryLinesAreIgnoredAndKept) {
+    TempInstall dir;
+    QByteArray garbage("\x00\xFF\xFE\x01[\n]]]\n====\n[unclosed\n\x98\x00=\x00\n", 30);
+    garbage += QByteArray(200000, 'z') + "\n";  // one very long line
+    dir.Write("list.ini", garbage + "[conf]\ncol=3\n");
+    TIniFile ini(IniPath(dir));
+    EXPECT_EQ(ini.ReadInteger("conf", "col", 0), 3);
+    EXPECT_FALSE(ini.SectionExists("unclosed"));
+    ini.WriteInteger("conf", "col", 4);
+    const QByteArray after = dir.Read("list.ini");
+    EXPECT_TRUE(after.startsWith(QByteArray("\x00\xFF\xFE\x01[\r\n]]]\r\n", 10))) << after.left(12).toHex().toStdString();
+    EXPECT_TRUE(after.endsWith("[conf]\r\ncol=4\r\n"));
+    EXPECT_EQ(ini.ReadInteger("conf", "col", 0), 4);
+}
+
+TEST(TIniFile, ReadsEachEncodingAndWritesItBack) {
+    const QString before = QStringLiteral("[happy_end]\r\nproject_name=Кот\r\n");
+    const QString after = QStringLiteral("[happy_end]\r\nproject_name=Пёс\r\n");
+    TempInstall dir;
+    for (TextEncoding encoding : {TextEncoding::Ansi, TextEncoding::Windows1251, TextEncoding::Utf8Bom,
+                                  TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
+        dir.Write("config.ini", EncodeText(before, encoding));
+        TIniFile ini(dir.Path() + "\\config.ini");
+        EXPECT_EQ(ini.ReadString("happy_end", "project_name", ""), QStringLiteral("Кот")) << int(encoding);
+        ini.WriteString("happy_end", "project_name", QStringLiteral("Пёс"));
+        EXPECT_EQ(dir.Read("config.ini"), EncodeText(after, encoding)) << int(encoding);
+    }
+}
