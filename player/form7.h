@@ -1,11 +1,14 @@
 #pragma once
 
+#include "script/language.h"
 #include "ui_form7.h"
 
 #include <QPoint>
 #include <QString>
 #include <QWidget>
 
+class TPaxCompiler;
+class TPaxProgram;
 class TTimer;
 
 // The animation window: a borderless, colour-keyed window that holds only
@@ -30,6 +33,9 @@ public:
 
     // Evaluates a formula text to an integer.
     int readiniformula(const QString& text);
+    TPaxPascalLanguage PaxPascalLanguage1;    // the formulas' language, shared by every call
+    TPaxCompiler* PaxCompiler1 = nullptr;     // the running formula call's own compiler
+    TPaxProgram* PaxProgram1 = nullptr;       // the running formula call's own program
 
     // Routines of the window's own handlers.
     void LoadPack(int Index);
