@@ -22,6 +22,7 @@ constexpr char kEmbeddedTrayClass[] = "QSystemTrayIconSys";
 TForm3::TForm3(QWidget* parent) : QWidget(parent) {
     InitResources();
     setupUi(this);
+    move(0, 0);
     // Shown only after a formula error, with a normal frame, but never with
     // a taskbar button of its own.
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |

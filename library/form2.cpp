@@ -100,6 +100,7 @@ void TForm2::closeEvent(QCloseEvent* event) {
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Label1) {
+        // The second press of a double click is a button going down too.
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
             RunGuarded([this] { Label1MouseDown(); });
         else if (event->type() == QEvent::MouseButtonRelease)

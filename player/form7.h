@@ -1,5 +1,6 @@
 #pragma once
 
+#include "script/language.h"
 #include "ui_form7.h"
 
 #include <QPoint>
@@ -7,6 +8,8 @@
 #include <QWidget>
 
 class TIniFile;
+class TPaxCompiler;
+class TPaxProgram;
 class TTimer;
 
 // The animation window: a borderless, colour-keyed window that holds only
@@ -31,6 +34,9 @@ public:
 
     // Evaluates a formula text to an integer.
     int readiniformula(const QString& text);
+    TPaxPascalLanguage PaxPascalLanguage1;    // the formulas' language, shared by every call
+    TPaxCompiler* PaxCompiler1 = nullptr;     // the running formula call's own compiler
+    TPaxProgram* PaxProgram1 = nullptr;       // the running formula call's own program
 
     // Routines of the window's own handlers.
     void LoadPack(int Index);

@@ -24,7 +24,11 @@ def main() -> int:
                 general_at = i
         elif section == "General" and stripped.split("=", 1)[0].strip() == name:
             return 0  # already set: the installer keeps what is there
-    entry = f"{name}={value}"
+    # Quoted as the settings store writes text, so a path holding ", ", "@"
+    # or "\\" reads back as the same single text value.
+    escaped = value.replace("\\", "\\\\").replace('"', '\\"')
+    entry = f'{name}="{escaped}"'
+
     if general_at is None:
         lines = ["[General]", entry, ""] + lines
     else:

@@ -3,6 +3,7 @@
 #include "support/test_windows.h"
 
 #include "platform/colors.h"
+#include "platform/handler.h"
 
 #include <QDir>
 #include <QSystemTrayIcon>
@@ -83,18 +84,31 @@ TEST_F(ExitSave, MenuExitRunsTheSave) {
     EXPECT_EQ(install.Read(QStringLiteral("playlist.txt")), QByteArray("a\r\n"));
 }
 
+TEST_F(ExitSave, ClosingTheShownMainWindowSavesAndEnds) {
+    TestWindows::UseInstallFolder(install.Path());
+    SetPlaylist({"a"});
+    Form3->show();
+    ClosedCounter closed;
+    Form3->close();
+    EXPECT_FALSE(Form3->isVisible());
+    EXPECT_EQ(closed.count, 1);
+    EXPECT_EQ(install.Read(QStringLiteral("playlist.txt")), QByteArray("a\r\n"));
+}
+
 TEST_F(ExitSave, AFailedStepShowsTheErrorKeepsTheProgramAndExitAgainRepeatsTheSave) {
     // "playlist.txt" is a folder: the settings are written, the playlist is not.
     install.MakeDir(QStringLiteral("playlist.txt"));
     TestWindows::UseInstallFolder(install.Path());
     SetPlaylist({"a"});
     Form2->updatecheckbox->setChecked(false);
+    Form3->show();  // as after a formula error
     ClosedCounter closed;
 
     Form3->close();
 
     EXPECT_EQ(answerer.Texts().size(), 1);
     EXPECT_EQ(closed.count, 0);
+    EXPECT_TRUE(Form3->isVisible());
     EXPECT_NE(Form3->TrayIcon1, nullptr);
     EXPECT_TRUE(ConfigLines(install).contains(QStringLiteral("update=0")));
 
@@ -119,15 +133,24 @@ TEST_F(ExitSave, UnusableInstallFolderStopsAtTheSettingsFile) {
     EXPECT_EQ(install.Read(QStringLiteral("not-a-folder")), QByteArray("x"));
 }
 
-TEST_F(ExitSave, APlaylistThatWasNotLoadedIsKeptAndAMissingOneIsCreated) {
-    TestWindows::UseInstallFolder(install.Path());
-    PlaylistLoaded = false;  // the creation stopped before it loaded the playlist
-
+TEST_F(ExitSave, APlaylistTheCreationDidNotLoadIsKeptAndAMissingOneIsCreated) {
+    install.Register();
+    // A bad "update" value ends the creation before the playlist is loaded.
+    install.Write(QStringLiteral("config.ini"), "[config]\r\nupdate=yes\r\n");
     install.Write(QStringLiteral("playlist.txt"), "kept\r\n");
+    RunGuarded([] { Form2->FormCreate(); });
+    ASSERT_EQ(answerer.Texts().size(), 1);
+    ASSERT_EQ(Form2->ListBox2->count(), 0);
+
     Form3->close();
     EXPECT_EQ(install.Read(QStringLiteral("playlist.txt")), QByteArray("kept\r\n"));
+    EXPECT_TRUE(ConfigLines(install).contains(QStringLiteral("update=-1")));
 
-    ASSERT_TRUE(QFile::remove(install.FilePath(QStringLiteral("playlist.txt"))));
+    // A missing playlist: the creation reports it, the exit creates an empty one.
+    QFile::remove(install.FilePath(QStringLiteral("playlist.txt")));
+    install.Write(QStringLiteral("config.ini"), "");
+    RunGuarded([] { Form2->FormCreate(); });
+    ASSERT_EQ(answerer.Texts().size(), 2);
     Form3->TrayIcon1 = new QSystemTrayIcon(Form3);
     Form3->close();
     EXPECT_TRUE(install.Exists(QStringLiteral("playlist.txt")));

@@ -21,6 +21,7 @@ protected:
         install.Write("playlist.txt", "");
         install.Write("list.ini", "[conf]\r\ncol=0\r\n");
         install.Write("config.ini", "[config]\r\nupdate=0\r\n");
+        SetRegistryValue("language", "startup_test");
         TestWindows::ResetSharedState();
         CreateWindows();
     }
@@ -30,6 +31,7 @@ protected:
     }
 
     TempInstall install;
+    TestLanguageFile language{"startup_test", "[language]\r\nMenuExit=Quit\r\n"};
     ModalAnswerer answerer;
 };
 }  // namespace
@@ -37,8 +39,9 @@ protected:
 TEST_F(Startup, CreatesTheFourWindowsHiddenWithTheTrayIcon) {
     EXPECT_TRUE(answerer.Texts().isEmpty());
     ASSERT_TRUE(Form3 && Form2 && Form1 && Form7);
-    // Form2's creation ran after Form3 existed and read the install folder.
+    // Form2's creation ran after Form3 existed: it set Form3's menu caption.
     EXPECT_EQ(InstallDir, install.Path());
+    EXPECT_EQ(Form3->N3->text(), QStringLiteral("Quit"));
     EXPECT_FALSE(Form2->updatecheckbox->isChecked());
     EXPECT_FALSE(Form3->isVisible());
     EXPECT_FALSE(Form2->isVisible());
@@ -50,6 +53,15 @@ TEST_F(Startup, CreatesTheFourWindowsHiddenWithTheTrayIcon) {
     for (QWidget* window : {static_cast<QWidget*>(Form3), static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form7)})
         EXPECT_EQ(window->windowType(), Qt::Tool) << window->objectName().toStdString();
     EXPECT_NE(Form2->windowType(), Qt::Tool);
+}
+
+// The pictures come from the resources compiled into the core library.
+TEST_F(Startup, LayoutPicturesAreLoaded) {
+    EXPECT_EQ(Form7->sImage1->Pixmap().size(), QSize(105, 105));
+    EXPECT_FALSE(Form3->TrayIcon1->icon().isNull());
+    for (QPushButton* button : {Form2->sButton2, Form2->sButton3, Form2->sButton4, Form2->sButton5,
+                                Form2->AddMult, Form2->DelMult})
+        EXPECT_FALSE(button->icon().isNull()) << button->objectName().toStdString();
 }
 
 TEST_F(Startup, SettingsItemShowsTheSettingsWindow) {
@@ -70,4 +82,15 @@ TEST_F(Startup, Button1StartsTheUpdateThreadWithUpdatesOff) {
 TEST_F(Startup, Button2ShowsTheProgramFolderWithSlashes) {
     Form3->Button2->click();
     EXPECT_EQ(answerer.Texts(), QStringList{QCoreApplication::applicationDirPath() + u'/'});
+}
+
+TEST(StartupPlatform, PrefersX11UnlessTheUserChoseAPlatform) {
+    const QByteArray saved = qgetenv("QT_QPA_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    PreferX11Platform();
+    EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), QByteArray("offscreen"));
+    qunsetenv("QT_QPA_PLATFORM");
+    PreferX11Platform();
+    EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), QByteArray("xcb;wayland"));
+    qputenv("QT_QPA_PLATFORM", saved);
 }

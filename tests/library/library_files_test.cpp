@@ -38,6 +38,7 @@ struct RenumberCase {
     QByteArray before;
     QByteArray after;
 };
+void PrintTo(const RenumberCase& c, std::ostream* os) { *os << c.name; }
 
 class Renumbering : public testing::TestWithParam<RenumberCase> {};
 
@@ -64,22 +65,28 @@ INSTANTIATE_TEST_SUITE_P(
                      Crlf("[conf]\ncol=0\n[project2]\nproject_name=A\n"),
                      Crlf("[conf]\ncol=0\n[project2]\nproject_name=A\n")},
         RenumberCase{"NegativeColWithoutProjectsStillRewrites",
-                     "[conf]\ncol=-1\n", "[conf]\ncol=-1\r\n"},
+                     "[conf]\ncol=-1\n", "[conf]\r\ncol=-1\r\n"},
         RenumberCase{"ValueHoldingHeaderTextKeepsIt",
                      Crlf("[conf]\ncol=4\n[project1]\nproject_name=A\n[project2]\nproject_name=B\n"
                           "[project4]\nproject_name=[project5]\n[project5]\nproject_name=D\n"),
                      Crlf("[conf]\ncol=4\n[project1]\nproject_name=A\n[project2]\nproject_name=B\n"
                           "[project3]\nproject_name=[project5]\n[project4]\nproject_name=D\n")},
+        // [Project3] uses up the one number "col" allows, so section 5 keeps 5.
         RenumberCase{"CapitalHeaderCountsButKeepsItsNumber",
-                     Crlf("[conf]\ncol=4\n[project1]\nproject_name=A\n[project2]\nproject_name=B\n"
-                          "[Project3]\nproject_name=C\n[project5]\nproject_name=D\n"),
-                     Crlf("[conf]\ncol=4\n[project1]\nproject_name=A\n[project2]\nproject_name=B\n"
-                          "[Project3]\nproject_name=C\n[project4]\nproject_name=D\n")},
+                     Crlf("[conf]\ncol=2\n[project1]\nproject_name=A\n"
+                          "[Project3]\nproject_name=B\n[project5]\nproject_name=C\n"),
+                     Crlf("[conf]\ncol=2\n[project1]\nproject_name=A\n"
+                          "[Project3]\nproject_name=B\n[project5]\nproject_name=C\n")},
         RenumberCase{"EmptySectionIsAbsentAndBlanksAroundHeaderStay",
                      Crlf("[conf]\ncol=3\n[project1]\nproject_name=A\n[project2]\n"
                           "  [project3] \nproject_name=B\n"),
                      Crlf("[conf]\ncol=3\n[project1]\nproject_name=A\n[project2]\n"
                           "  [project2] \nproject_name=B\n")},
+        RenumberCase{"HugeSectionNumberIsReachedAtOnce",
+                     Crlf("[conf]\ncol=-1\n[project1]\nproject_name=A\n"
+                          "[project2000000000]\nproject_name=B\n"),
+                     Crlf("[conf]\ncol=-1\n[project1]\nproject_name=A\n"
+                          "[project2]\nproject_name=B\n")},
         RenumberCase{"Utf16LeWithBomKeepsItsEncoding",
                      Utf16LeWithBom("[conf]\ncol=1\n[project2]\nproject_name=Кот\n"),
                      Utf16LeWithBom("[conf]\r\ncol=1\r\n[project1]\r\nproject_name=Кот\r\n")},

@@ -4,8 +4,6 @@
 
 #include "platform/handler.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -17,25 +15,6 @@ QStringList Items(const QListWidget* list) {
         items << list->item(i)->text();
     return items;
 }
-
-// A language file next to the test program, removed again at the end.
-class LanguageFile {
-public:
-    LanguageFile(const QString& name, const QByteArray& text) : path_(Folder() + name + ".ini") {
-        QDir().mkpath(Folder());
-        QFile file(path_);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
-    ~LanguageFile() {
-        QFile::remove(path_);
-        QDir().rmdir(Folder());
-    }
-    static QString Folder() { return QCoreApplication::applicationDirPath() + "/Lang/"; }
-
-private:
-    QString path_;
-};
 
 const QByteArray kRussianLanguage =
     "[language]\r\nMenuConf=Параметры\r\nMenuExit=Закрыть\r\ncfglabel1=Прозрачность бара\r\n"
@@ -63,7 +42,7 @@ TEST_F(SettingsCreation, ReadsInstallFolderListsAndLanguage) {
                   "[conf]\r\ncol=3\r\n[project1]\r\nproject_name=A\r\npath=a.wdlp\r\n"
                   "[project3]\r\nproject_name=B\r\npath=b.wdlp\r\n");
     install.Write("playlist.txt", "B\r\n");
-    LanguageFile language("creation_test", kRussianLanguage);
+    TestLanguageFile language("creation_test", kRussianLanguage);
 
     Create();
 
@@ -135,7 +114,7 @@ TEST_F(SettingsCreation, UpdateSetting) {
     };
     install.Write("list.ini", "[conf]\r\ncol=1\r\n[project1]\r\nproject_name=A\r\n");
     install.Write("playlist.txt", "P\r\n");
-    LanguageFile language("creation_test", kRussianLanguage);
+    TestLanguageFile language("creation_test", kRussianLanguage);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.config ? c.config : "no config.ini");
         QFile::remove(install.FilePath("config.ini"));
@@ -161,7 +140,7 @@ TEST_F(SettingsCreation, UpdateSetting) {
 TEST_F(SettingsCreation, MissingPlaylistShowsTheErrorAndStopsBeforeListsAndLanguage) {
     QFile::remove(install.FilePath("playlist.txt"));
     install.Write("list.ini", "[conf]\r\ncol=1\r\n[project1]\r\nproject_name=A\r\n");
-    LanguageFile language("creation_test", kRussianLanguage);
+    TestLanguageFile language("creation_test", kRussianLanguage);
 
     Create();
 
@@ -188,7 +167,7 @@ TEST_F(SettingsCreation, LanguageFileKeysAndDefaults) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text ? c.text : "no language file");
-        std::optional<LanguageFile> language;
+        std::optional<TestLanguageFile> language;
         if (c.text)
             language.emplace("creation_test", c.text);
         HintText = QStringLiteral("stale");
@@ -207,7 +186,7 @@ TEST_F(SettingsCreation, LanguageFileKeysAndDefaults) {
 TEST_F(SettingsCreation, MissingLanguageValueLooksForDotIni) {
     ClearRegistry();
     install.Register();
-    LanguageFile language("", "[language]\r\nMenuConf=Dot\r\n");
+    TestLanguageFile language("", "[language]\r\nMenuConf=Dot\r\n");
     Create();
     EXPECT_EQ(Form3->N1->text(), QStringLiteral("Dot"));
 }

@@ -6,6 +6,12 @@
 #include "player/form7.h"
 #include "player/playback_state.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <cstdlib>
+
 // The program's windows for one test, made without running their creation
 // handlers (a test runs the ones it is about), and the shared variables set
 // back to their start values. Destroyed in reverse order of creation.
@@ -46,4 +52,24 @@ public:
         PlaylistLoaded = false;
         HintText.clear();
     }
+};
+
+// A language file in "Lang" next to the test program, removed again at the
+// end. The folder stays: tests running in parallel may be using it.
+class TestLanguageFile {
+public:
+    TestLanguageFile(const QString& name, const QByteArray& text) : path_(Folder() + name + ".ini") {
+        QDir().mkpath(Folder());
+        QFile file(path_);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            std::abort();  // the test could not set up its language file
+    }
+    ~TestLanguageFile() { QFile::remove(path_); }
+    TestLanguageFile(const TestLanguageFile&) = delete;
+    TestLanguageFile& operator=(const TestLanguageFile&) = delete;
+
+    static QString Folder() { return QCoreApplication::applicationDirPath() + "/Lang/"; }
+
+private:
+    QString path_;
 };

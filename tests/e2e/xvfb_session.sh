@@ -1,0 +1,48 @@
+# Sourced by the end-to-end tests: starts a private X server (1920x1080)
+# and a private home, settings store and install folder; cleans up on exit.
+set -euo pipefail
+
+E2E_TMP=$(mktemp -d /tmp/morvallin-e2e.XXXXXX)
+export HOME="$E2E_TMP/home"
+export XDG_CONFIG_HOME="$HOME/.config"
+export XDG_DATA_HOME="$HOME/.local/share"
+export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+INSTALL_DIR="$XDG_DATA_HOME/Morvallin/"
+mkdir -p "$INSTALL_DIR/mult"
+
+display=90
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
+    display=$((display + 1))
+done
+Xvfb ":$display" -screen 0 1920x1080x24 -noreset -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
+XVFB_PID=$!
+export DISPLAY=":$display"
+for _ in $(seq 100); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.05
+done
+xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; cat "$E2E_TMP/xvfb.log"; exit 1; }
+
+APP_PID=""
+e2e_cleanup() {
+    [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
+    [ -n "$APP_PID" ] && wait "$APP_PID" 2>/dev/null || true
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+    rm -rf "$E2E_TMP"
+}
+trap e2e_cleanup EXIT
+
+# Writes the settings store the installer would write.
+e2e_register() {
+    printf '[General]\nInstallPath=%s\nlanguage=russian\nVersion=1.0.0\n' "$INSTALL_DIR" \
+        >"$XDG_CONFIG_HOME/Morvallin.conf"
+}
+
+# Starts the program in the background.
+e2e_start() {
+    QT_QPA_PLATFORM=xcb "$1" >"$E2E_TMP/app.log" 2>&1 &
+    APP_PID=$!
+}
