@@ -16,7 +16,7 @@ const QRegion kNothingShown(-1, -1, 1, 1);
 ColourKeyMask::ColourKeyMask(QWidget* window, TImage* image)
     : QObject(window), window_(window), image_(image) {
     connect(image, &TImage::FrameChanged, this, &ColourKeyMask::FrameChanged);
-    window_->setMask(kNothingShown);
+    FrameChanged();
 }
 
 QRegion ColourKeyMask::OpaqueRegion(const QImage& frame) {

@@ -4,6 +4,7 @@
 #include "platform/colors.h"
 #include "platform/handler.h"
 #include "platform/timer.h"
+#include "player/colour_key_mask.h"
 
 TForm7* Form7 = nullptr;
 
@@ -18,6 +19,8 @@ TForm7::TForm7(QWidget* parent) : QWidget(parent) {
     QPalette face = palette();
     face.setColor(QPalette::Window, ToQColor(clBtnFace));
     setPalette(face);
+    // The colour key and the image's transparent pixels are see-through.
+    new ColourKeyMask(this, sImage1);
 
     Timer1 = new TTimer(this, 100, true);
     Timer1->OnTimer = [this] { Timer1Timer(); };

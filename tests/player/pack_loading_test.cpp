@@ -68,6 +68,21 @@ TEST(PackLoad, EmptyPlaylistLeavesAnInvisibleWindowWithTheDefaults) {
     EXPECT_FALSE(install.Exists("files/1.gif"));
 }
 
+TEST(PackLoad, WindowIsSeeThroughExceptWhereTheImageDrawsItsOwnPixels) {
+    PlayerInstall install;
+    // A dark dot at (16, 32) on the colour key, with a transparent top-left corner.
+    install.AddPack("walk", "walk.wdlp", "", {{"1.gif", BigGif()}});
+    install.Finish({"walk"});
+    Windows windows;
+    ASSERT_EQ(Form7->size(), QSize(64, 74));
+    const QRegion shown = Form7->mask();
+    EXPECT_TRUE(shown.contains(QPoint(16, 32 + 8)));  // the image stands 8 pixels down
+    EXPECT_FALSE(shown.contains(QPoint(40, 32 + 8)));  // colour key beside the dot
+    EXPECT_FALSE(shown.contains(QPoint(2, 2 + 8)));    // transparent
+    EXPECT_FALSE(shown.contains(QPoint(60, 2 + 8)));   // colour key
+    EXPECT_FALSE(shown.contains(QPoint(32, 72)));      // below the image
+}
+
 // Runs `whileOpen` once, inside the first message box that opens, then
 // presses its OK button. Returns the texts of the boxes answered.
 class AnswerWith : public QObject {
