@@ -36,9 +36,9 @@ void TForm7::Timer1Timer() {
     // The active list ran empty: no bar, and its window toggled once.
     if (BarFlag != 0 && ActiveListCount() == 0) {
         BarFlag = 0;
-        if (Form1->isVisible())
+        if (Form1->isVisible()) {
             Form1->hide();
-        else {
+        } else {
             Form1->show();
             Form1->raise();
         }
