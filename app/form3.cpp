@@ -92,5 +92,6 @@ void TForm3::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    closed_ = true;
     emit Closed();
 }
