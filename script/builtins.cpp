@@ -27,7 +27,7 @@ constexpr std::array<BuiltinName, 12> kBuiltins{{
 // number that an Integer cannot hold is a fault, not a silently wrong
 // position (and the conversion of such a double would be undefined in C++).
 int32_t ToInteger(double whole) {
-    if (!(whole >= -2147483648.0 && whole <= 2147483647.0)) throw ScriptRuntimeError("Range check error");
+    RangeCheck(whole >= -2147483648.0 && whole <= 2147483647.0);
     return int32_t(whole);
 }
 
