@@ -55,19 +55,10 @@ char32_t DecodeUtf8(std::string_view text, size_t pos, size_t& length) {
 
 }  // namespace
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
 std::string LowerAscii(std::string_view text) {
     std::string result(text);
     for (char& c : result) c = LowerAscii(c);
     return result;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    return true;
 }
 
 std::u16string Utf8ToUtf16(std::string_view text) {

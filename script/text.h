@@ -7,9 +7,15 @@ namespace script {
 
 // Names and reserved words are matched without letter case; only ASCII
 // letters make them.
-char LowerAscii(char c);
+// Inline: the lexer calls them for every word and digit it reads.
+inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 std::string LowerAscii(std::string_view text);
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+inline bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    return true;
+}
 
 // Strings of the language are UTF-16, as Pascal's are: a Char is one code
 // unit, Length counts code units and Chr takes 0..65535. The source and the
