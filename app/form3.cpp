@@ -64,9 +64,13 @@ bool TForm3::TrayIconIsOwnWindow() const {
 }
 
 bool TForm3::eventFilter(QObject* watched, QEvent* event) {
-    if (TrayIcon1 && event->type() == QEvent::MouseButtonRelease && watched->inherits(kEmbeddedTrayClass)) {
+    if (event->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::RightButton)
+        // The menu's items are chosen with the left button; another button's
+        // release over an item does nothing and the menu stays open.
+        if (watched == PopupMenu1 && mouse->button() != Qt::LeftButton)
+            return true;
+        if (TrayIcon1 && watched->inherits(kEmbeddedTrayClass) && mouse->button() == Qt::RightButton)
             PopupAt(mouse->globalPosition().toPoint());
     }
     return QWidget::eventFilter(watched, event);
@@ -88,5 +92,6 @@ void TForm3::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    closed_ = true;
     emit Closed();
 }

@@ -29,6 +29,9 @@ public:
     // until it hides.
     void PopupAt(const QPoint& screenPos);
 
+    // Whether the window has closed after a successful exit save.
+    bool HasClosed() const { return closed_; }
+
 signals:
     // The exit save succeeded and the window closed: the message loop ends.
     void Closed();
@@ -40,6 +43,8 @@ protected:
 private:
     void CreateTrayIcon();
     bool TrayIconIsOwnWindow() const;
+
+    bool closed_ = false;
 };
 
 extern TForm3* Form3;

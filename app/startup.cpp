@@ -53,8 +53,17 @@ int RunProgram(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/morvallin.png")));
 
     CreateWindows();
-    QObject::connect(Form3, &TForm3::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    app.exec();
+    RunMessageLoop();
     DestroyWindows();
     return 0;
+}
+
+int RunMessageLoop() {
+    if (Form3->HasClosed())
+        return 0;
+    const QMetaObject::Connection quit = QObject::connect(Form3, &TForm3::Closed, qApp, &QCoreApplication::quit,
+                                                          Qt::QueuedConnection);
+    const int code = QCoreApplication::exec();
+    QObject::disconnect(quit);
+    return code;
 }

@@ -16,5 +16,10 @@ void CreateWindows();
 // for an update check in progress.
 void DestroyWindows();
 
+// The GUI message loop, until Form3 closes. When Form3 closed already (exit
+// was chosen from the tray menu while a creation's error box was open), the
+// loop does not start: without the icon it could never be left.
+int RunMessageLoop();
+
 // The whole program: start-up, the message loop until Form3 closes, exit code 0.
 int RunProgram(int argc, char** argv);

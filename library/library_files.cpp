@@ -33,19 +33,6 @@ int ProjectNumber(const QString& section) {
     return number;
 }
 
-// The numbers of the present project sections, in increasing order. Visiting
-// these instead of every number up to the highest gives the same result and
-// keeps a stray "project999999999" from turning into a billion-step loop.
-std::set<int> PresentProjectNumbers(const TIniFile& ini) {
-    std::set<int> numbers;
-    for (const QString& section : ini.ReadSections()) {
-        const int number = ProjectNumber(section);
-        if (number > 0 && ini.SectionExists(kProjectPrefix + QString::number(number)))
-            numbers.insert(number);
-    }
-    return numbers;
-}
-
 // Gives the header line of section `from` the number `to`. Only a line that,
 // trimmed of blanks, is exactly the header changes (letter case compared
 // exactly), so a value that holds the header text keeps it.
@@ -58,6 +45,19 @@ void RenumberHeaderLine(QStringList& lines, int from, int to) {
 }
 
 }  // namespace
+
+// Visiting these instead of every number up to the highest gives the same
+// result and keeps a stray "project999999999" from turning into a
+// billion-step loop.
+std::set<int> PresentProjectNumbers(const TIniFile& ini) {
+    std::set<int> numbers;
+    for (const QString& section : ini.ReadSections()) {
+        const int number = ProjectNumber(section);
+        if (number > 0 && ini.SectionExists(kProjectPrefix + QString::number(number)))
+            numbers.insert(number);
+    }
+    return numbers;
+}
 
 void DeleteFilesFromPath(const QString& APath) {
     FileSearch search;

@@ -2,9 +2,17 @@
 
 #include <QString>
 
+#include <set>
+
+class TIniFile;
+
 // The two routines that keep the library folders and the library index in
 // shape; the settings window's methods of the same names forward to them.
 namespace library {
+
+// The numbers N of the present (holding a key) "projectN" sections of a
+// library index, N in decimal without leading zeros, in increasing order.
+std::set<int> PresentProjectNumbers(const TIniFile& ini);
 
 // Deletes the ordinary files of a folder. Hidden files, sub-folders and what
 // they hold stay, and so does the folder itself. A missing folder, or a file

@@ -2,6 +2,7 @@
 
 #include "app/form3.h"
 #include "library/language_file.h"
+#include "library/library_files.h"
 #include "library/web_link.h"
 #include "platform/ini_file.h"
 #include "platform/registry.h"
@@ -59,12 +60,13 @@ void TForm2::LoadPlaylist() {
 }
 
 // Lists the library's packs that are not in the playlist, in the order of
-// their section numbers; sections above "col" are not looked at.
+// their section numbers; sections above "col" are not looked at. Only the
+// present sections are visited, so a huge "col" costs nothing.
 void TForm2::FillAvailableList(int col, const TIniFile& listIni) {
-    for (int i = 1; i <= col; ++i) {
+    for (int i : library::PresentProjectNumbers(listIni)) {
+        if (i > col)
+            break;
         const QString section = QStringLiteral("project") + QString::number(i);
-        if (!listIni.SectionExists(section))
-            continue;
         const QString name = listIni.ReadString(section, QStringLiteral("project_name"), QString());
         if (IndexOfIgnoringCase(ListBox2, name) == -1)
             ListBox1->addItem(listIni.ReadString(section, QStringLiteral("project_name"), QStringLiteral("0")));

@@ -20,11 +20,15 @@ namespace {
 // the pair of the call that a message box of this one may have interrupted.
 class FormulaObjects {
 public:
+    // Both are created before either field is set, so that no field is left
+    // pointing at a freed compiler if creating the program throws.
     explicit FormulaObjects(TForm7& form)
-        : form_(form), outerCompiler_(form.PaxCompiler1), outerProgram_(form.PaxProgram1) {
-        compiler_ = std::make_unique<TPaxCompiler>();
+        : form_(form),
+          outerCompiler_(form.PaxCompiler1),
+          outerProgram_(form.PaxProgram1),
+          compiler_(std::make_unique<TPaxCompiler>()),
+          program_(std::make_unique<TPaxProgram>()) {
         form.PaxCompiler1 = compiler_.get();
-        program_ = std::make_unique<TPaxProgram>();
         form.PaxProgram1 = program_.get();
     }
     ~FormulaObjects() {

@@ -49,7 +49,7 @@ struct Node {
 struct Tree {
     std::vector<Node> nodes;
     std::vector<std::string> names;    // identifiers, in lower case
-    std::vector<std::string> strings;  // string literals
+    std::vector<std::u16string> strings;  // string literals
     int32_t root = kNoNode;            // the program's compound statement
 };
 

@@ -23,12 +23,12 @@ constexpr std::array<BuiltinName, 12> kBuiltins{{
     {"chr", BuiltinId::Chr},     {"succ", BuiltinId::Succ},       {"pred", BuiltinId::Pred},
 }};
 
-// Round and Trunc give a 64-bit whole number whose low 32 bits are the
-// integer result; a value beyond 64 bits is an invalid operation.
-int32_t LowBits(double whole) {
-    if (!(whole >= -9223372036854775808.0 && whole < 9223372036854775808.0))
-        throw ScriptRuntimeError("Invalid floating point operation");
-    return int32_t(uint32_t(uint64_t(int64_t(whole))));
+// Round and Trunc give an Integer. Only integer arithmetic wraps: a whole
+// number that an Integer cannot hold is a fault, not a silently wrong
+// position (and the conversion of such a double would be undefined in C++).
+int32_t ToInteger(double whole) {
+    RangeCheck(whole >= -2147483648.0 && whole <= 2147483647.0);
+    return int32_t(whole);
 }
 
 // Seeded from the clock: the engine touches no device or file.
@@ -59,10 +59,10 @@ int32_t RoundHalfToEven(double value) {
     double whole = std::floor(value);
     const double fraction = value - whole;
     if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
-    return LowBits(whole);
+    return ToInteger(whole);
 }
 
-int32_t TruncateToInteger(double value) { return LowBits(std::trunc(value)); }
+int32_t TruncateToInteger(double value) { return ToInteger(std::trunc(value)); }
 
 int32_t RandomBelow(int32_t range) {
     if (range <= 0) return 0;

@@ -151,10 +151,10 @@ private:
             case NodeKind::IntegerLiteral: return Type::Integer;
             case NodeKind::RealLiteral: return Type::Real;
             case NodeKind::StringLiteral: {
-                const std::string& text = tree_.strings[size_t(At(index).ref)];
+                const std::u16string& text = tree_.strings[size_t(At(index).ref)];
                 if (text.size() != 1) return Type::String;
                 At(index).kind = NodeKind::CharLiteral;
-                At(index).value = static_cast<unsigned char>(text[0]);
+                At(index).value = text[0];
                 return Type::Char;
             }
             case NodeKind::Name: return ResolveName(index);

@@ -7,23 +7,11 @@
 #include "script/language.h"
 #include "script/parser.h"
 #include "script/program.h"
+#include "script/text.h"
 
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
-
-namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 TPaxCompiler::TPaxCompiler() = default;
 TPaxCompiler::~TPaxCompiler() = default;
@@ -67,7 +55,7 @@ void TPaxCompiler::RegisterVariable(int level, const std::string& declaration, i
 }
 
 void TPaxCompiler::AddModule(const std::string& name, const std::string& languageName) {
-    if (!language_ || !SameName(languageName, language_->GetLanguageName()))
+    if (!language_ || !script::EqualsIgnoringCase(languageName, language_->GetLanguageName()))
         throw std::invalid_argument("Unknown language: '" + languageName + "'");
     if (hasModule_) throw std::invalid_argument("A program has one module; '" + moduleName_ + "' exists");
     moduleName_ = name;
@@ -75,7 +63,7 @@ void TPaxCompiler::AddModule(const std::string& name, const std::string& languag
 }
 
 void TPaxCompiler::AddCode(const std::string& moduleName, const std::string& line) {
-    if (!hasModule_ || !SameName(moduleName, moduleName_))
+    if (!hasModule_ || !script::EqualsIgnoringCase(moduleName, moduleName_))
         throw std::invalid_argument("Unknown module: '" + moduleName + "'");
     source_ += line;
     source_ += '\n';

@@ -2,19 +2,13 @@
 
 #include "script/errors.h"
 #include "script/lexer.h"
+#include "script/text.h"
 
 #include <stdexcept>
 
 namespace script {
 
 namespace {
-
-std::string Lowered(std::string_view text) {
-    std::string result(text);
-    for (char& c : result)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return result;
-}
 
 // Walks the tokens of one declaration; anything unexpected rejects the
 // whole declaration with std::invalid_argument.
@@ -32,7 +26,7 @@ public:
         return text;
     }
 
-    std::string TakeName() { return Lowered(Take(TokenKind::Identifier)); }
+    std::string TakeName() { return LowerAscii(Take(TokenKind::Identifier)); }
 
     void TakeWord(std::string_view lowerWord) {
         if (TakeName() != lowerWord) Reject();

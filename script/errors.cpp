@@ -10,4 +10,8 @@ void Fail(ErrorKind kind, int line, int column, std::string message) {
     throw CompileFailure{ScriptError{kind, line, column, std::move(message)}};
 }
 
+void RangeCheck(bool inRange) {
+    if (!inRange) throw ScriptRuntimeError("Range check error");
+}
+
 }  // namespace script

@@ -46,4 +46,8 @@ struct CompileFailure {
 
 [[noreturn]] void Fail(ErrorKind kind, int line, int column, std::string message);
 
+// Throws the run-time error for a value beyond the range of its type: Round
+// of a real beyond Integer, Chr beyond Char, Succ of a type's last value.
+void RangeCheck(bool inRange);
+
 }  // namespace script

@@ -2,6 +2,7 @@
 
 #include "script/builtins.h"
 #include "script/errors.h"
+#include "script/text.h"
 
 #include <cmath>
 #include <limits>
@@ -56,7 +57,7 @@ public:
                 break;
             }
             case NodeKind::ProcedureCall: {
-                const std::string argument = String(node.first);
+                const std::string argument = Utf16ToUtf8(String(node.first));
                 code_.procedures[size_t(node.ref)](argument);
                 break;
             }
@@ -194,12 +195,8 @@ private:
                     case BuiltinId::Odd: return (Integer(node.first) & 1) != 0;
                     // Succ(False) is True and Pred(True) is False; beyond that
                     // there is no Boolean value.
-                    case BuiltinId::Succ:
-                        if (Boolean(node.first)) throw ScriptRuntimeError("Range check error");
-                        return true;
-                    case BuiltinId::Pred:
-                        if (!Boolean(node.first)) throw ScriptRuntimeError("Range check error");
-                        return false;
+                    case BuiltinId::Succ: RangeCheck(!Boolean(node.first)); return true;
+                    case BuiltinId::Pred: RangeCheck(Boolean(node.first)); return false;
                     default: return false;
                 }
             default: return false;
@@ -231,28 +228,43 @@ private:
         return false;
     }
 
-    uint8_t Char(int32_t index) {
+    char16_t Char(int32_t index) {
         const Node& node = At(index);
         switch (node.kind) {
-            case NodeKind::CharLiteral: return uint8_t(node.value);
+            case NodeKind::CharLiteral: return char16_t(node.value);
             case NodeKind::Builtin:
                 switch (BuiltinId(node.ref)) {
-                    case BuiltinId::Chr: return uint8_t(uint32_t(Integer(node.first)));
-                    case BuiltinId::Succ: return uint8_t(Char(node.first) + 1);
-                    case BuiltinId::Pred: return uint8_t(Char(node.first) - 1);
+                    case BuiltinId::Chr: {
+                        const int32_t code = Integer(node.first);
+                        RangeCheck(code >= 0 && code <= 0xFFFF);
+                        return char16_t(code);
+                    }
+                    case BuiltinId::Succ: {
+                        const char16_t c = Char(node.first);
+                        RangeCheck(c != 0xFFFF);
+                        return char16_t(c + 1);
+                    }
+                    case BuiltinId::Pred: {
+                        const char16_t c = Char(node.first);
+                        RangeCheck(c != 0);
+                        return char16_t(c - 1);
+                    }
                     default: return 0;
                 }
             default: return 0;
         }
     }
 
-    std::string String(int32_t index) {
+    std::u16string String(int32_t index) {
         const Node& node = At(index);
         switch (node.kind) {
             case NodeKind::StringLiteral: return code_.tree.strings[size_t(node.ref)];
-            case NodeKind::CharToString: return std::string(1, char(Char(node.first)));
+            case NodeKind::CharToString: return std::u16string(1, Char(node.first));
             case NodeKind::Binary: return String(node.first) + String(node.second);
-            case NodeKind::Builtin: return std::to_string(Integer(node.first));  // IntToStr
+            case NodeKind::Builtin: {  // IntToStr
+                const std::string digits = std::to_string(Integer(node.first));
+                return std::u16string(digits.begin(), digits.end());
+            }
             default: return {};
         }
     }

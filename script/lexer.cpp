@@ -1,6 +1,7 @@
 #include "script/lexer.h"
 
 #include "script/errors.h"
+#include "script/text.h"
 
 #include <array>
 #include <charconv>
@@ -15,7 +16,6 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(char c) {
     return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
 struct ReservedWord {
     std::string_view name;
@@ -32,13 +32,6 @@ constexpr std::array<ReservedWord, 15> kReservedWords{{
 }};
 
 constexpr size_t kLongestReservedWord = 9;  // "procedure"
-
-bool EqualsIgnoringCase(std::string_view word, std::string_view lowerName) {
-    if (word.size() != lowerName.size()) return false;
-    for (size_t i = 0; i < word.size(); ++i)
-        if (Lower(word[i]) != lowerName[i]) return false;
-    return true;
-}
 
 }  // namespace
 
@@ -156,7 +149,7 @@ bool Lexer::ReadDigits(int base, uint32_t& value) {
     uint64_t number = 0;
     bool fits = true;
     for (;; Advance()) {
-        const char c = Lower(Peek());
+        const char c = LowerAscii(Peek());
         int digit;
         if (IsDigit(c))
             digit = c - '0';

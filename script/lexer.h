@@ -21,7 +21,7 @@ struct Token {
     std::string_view text;     // the token as written
     uint32_t integer = 0;      // Integer: the literal's 32 bits
     double real = 0;           // Real: the literal's value
-    std::string string;        // String: the text between the quotes, quotes undoubled
+    std::string string;        // String: the UTF-8 text between the quotes, quotes undoubled
 };
 
 // The token's spelling for messages, e.g. "':='" or "'END'" or "end of text".

@@ -1,6 +1,7 @@
 #include "script/parser.h"
 
 #include "script/errors.h"
+#include "script/text.h"
 
 #include <algorithm>
 
@@ -86,10 +87,7 @@ private:
     }
 
     int32_t AddName(std::string_view text) {
-        std::string name(text);
-        for (char& c : name)
-            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        tree_.names.push_back(std::move(name));
+        tree_.names.push_back(LowerAscii(text));
         return int32_t(tree_.names.size() - 1);
     }
 
@@ -243,7 +241,7 @@ private:
                 break;
             case TokenKind::String:
                 node.kind = NodeKind::StringLiteral;
-                tree_.strings.push_back(std::move(token_.string));
+                tree_.strings.push_back(Utf8ToUtf16(token_.string));
                 node.ref = int32_t(tree_.strings.size() - 1);
                 Advance();
                 break;

@@ -5,7 +5,8 @@
 namespace script {
 
 // The value types of the language. Every expression has one of them, fixed
-// when the program is compiled.
+// when the program is compiled. A Char is one UTF-16 code unit and a string
+// a sequence of them (script/text.h).
 enum class Type : uint8_t { None, Integer, Real, Boolean, Char, String };
 
 // The type's name as error messages show it.

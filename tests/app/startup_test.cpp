@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -82,6 +83,24 @@ TEST_F(Startup, Button1StartsTheUpdateThreadWithUpdatesOff) {
 TEST_F(Startup, Button2ShowsTheProgramFolderWithSlashes) {
     Form3->Button2->click();
     EXPECT_EQ(answerer.Texts(), QStringList{QCoreApplication::applicationDirPath() + u'/'});
+}
+
+// The loop runs until the main window closes, and does not start at all when
+// it closed during start-up (exit chosen while a creation's error box was
+// open): a loop without the icon could never be left.
+TEST_F(Startup, MessageLoopEndsWithTheMainWindow) {
+    QTimer chooseExit;
+    chooseExit.setSingleShot(true);
+    QObject::connect(&chooseExit, &QTimer::timeout, [] { Form3->N3->trigger(); });
+    chooseExit.start(0);
+    EXPECT_EQ(RunMessageLoop(), 0);
+    EXPECT_EQ(Form3->TrayIcon1, nullptr);
+
+    QTimer loopRan;
+    loopRan.setSingleShot(true);
+    QObject::connect(&loopRan, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    loopRan.start(0);
+    EXPECT_EQ(RunMessageLoop(), 0);
 }
 
 TEST(StartupPlatform, PrefersX11UnlessTheUserChoseAPlatform) {

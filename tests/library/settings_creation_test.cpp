@@ -80,6 +80,9 @@ TEST_F(SettingsCreation, AvailableListFollowsTheIndex) {
         {"[conf]\r\ncol=2\r\n[project1]\r\nproject_name=A\r\n[project2]\r\nproject_name=A\r\n"
          "[project3]\r\nproject_name=Z\r\n",
          "", {"A", "A"}},
+        // The highest "col" costs no more than a small one.
+        {"[conf]\r\ncol=2147483647\r\n[project1]\r\nproject_name=A\r\n[project3]\r\nproject_name=B\r\n", "",
+         {"A", "B"}},
         {"[conf]\r\ncol=-1\r\n[project1]\r\nproject_name=A\r\n", "", {}},
         {"[conf]\r\ncol=many\r\n[project1]\r\nproject_name=A\r\n", "", {}},
     };

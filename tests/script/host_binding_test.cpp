@@ -32,10 +32,10 @@ TEST(HostBinding, ShowMessageRunsAfterRezIsAssigned) {
 TEST(HostBinding, ShowMessageTakesAnyTextExpression) {
     FormulaRig rig;
     ASSERT_TRUE(rig.Compile("1; ShowMessage('it''s ' + IntToStr(maxleft)); ShowMessage('x'); "
-                            "ShowMessage(Chr(65) + ''); ShowMessage('Размер')"));
+                            "ShowMessage(Chr(65) + ''); ShowMessage('Размер'); "
+                            "ShowMessage(Chr(200) + Chr(1056) + Chr($D83D) + Chr($DE00)); ShowMessage(Chr($D800))"));
     rig.Run();
-    EXPECT_EQ(rig.messages,
-              (std::vector<std::string>{"it's 1920", "x", "A", "Размер"}));
+    EXPECT_EQ(rig.messages, (std::vector<std::string>{"it's 1920", "x", "A", "Размер", "ÈР😀", "\uFFFD"}));
 }
 
 TEST(HostBinding, ExceptionOfHostProcedurePassesThroughAndProgramStaysUsable) {
