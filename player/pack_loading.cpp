@@ -2,6 +2,7 @@
 // pack: the play folder refilled from the library, the window made top-most,
 // the first state's image, place, speeds, delay, bar edge and end position.
 #include "library/form2.h"
+#include "library/library_files.h"
 #include "platform/errors.h"
 #include "platform/gif_image.h"
 #include "platform/ini_file.h"
@@ -31,7 +32,11 @@ QString ActiveListItem(int index) {
 void ExtractPack(int index) {
     const TIniFile listIni(LibraryDir + QStringLiteral("list.ini"));
     const int col = listIni.ReadInteger(QStringLiteral("conf"), QStringLiteral("col"), 0);
-    for (int i = 1; i <= col; ++i) {
+    // Only the sections that exist are visited: a huge "col" must not turn
+    // every pack start into billions of reads.
+    for (const int i : library::PresentProjectNumbers(listIni)) {
+        if (i > col)
+            break;
         const QString section = QStringLiteral("project") + QString::number(i);
         if (listIni.ReadString(section, QStringLiteral("project_name"), QString()) != ActiveListItem(index))
             continue;

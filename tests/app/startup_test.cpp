@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "platform/message_box.h"
 #include "platform/thread_component.h"
+#include "player/form7.h"
 
 #include <QCoreApplication>
 #include <QSystemTrayIcon>
@@ -58,7 +59,11 @@ TEST_F(Startup, CreatesTheFourWindowsHiddenWithTheTrayIcon) {
 
 // The pictures come from the resources compiled into the core library.
 TEST_F(Startup, LayoutPicturesAreLoaded) {
-    EXPECT_EQ(Form7->sImage1->Pixmap().size(), QSize(105, 105));
+    // The placeholder belongs to the layout; the first pack load replaces it.
+    QWidget layoutHost;
+    Ui::TForm7 layout;
+    layout.setupUi(&layoutHost);
+    EXPECT_EQ(layout.sImage1->Pixmap().size(), QSize(105, 105));
     EXPECT_FALSE(Form3->TrayIcon1->icon().isNull());
     for (QPushButton* button : {Form2->sButton2, Form2->sButton3, Form2->sButton4, Form2->sButton5,
                                 Form2->AddMult, Form2->DelMult})

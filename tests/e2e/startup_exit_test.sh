@@ -7,8 +7,11 @@ binary=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb_session.sh"
 
-printf '[conf]\r\ncol=0\r\n' >"$INSTALL_DIR/list.ini"
-printf 'Alpha\r\nBeta\r\n' >"$INSTALL_DIR/playlist.txt"
+# The demo pack, registered twice, and a playlist that names both entries.
+cp "$(dirname "$binary")/demo/demo.wdlp" "$INSTALL_DIR/mult/demo.wdlp"
+cp "$(dirname "$binary")/demo/demo.wdlp" "$INSTALL_DIR/mult/demo2.wdlp"
+printf '[conf]\r\ncol=2\r\n[project1]\r\nproject_name=Demo\r\npath=demo.wdlp\r\n[project2]\r\nproject_name=Demo\r\npath=demo2.wdlp\r\n' >"$INSTALL_DIR/list.ini"
+printf 'Demo\r\nDemo\r\n' >"$INSTALL_DIR/playlist.txt"
 printf '[config]\r\ncolor=255\r\ntransparent=200\r\nupdate=0\r\n' >"$INSTALL_DIR/config.ini"
 e2e_register
 
@@ -31,17 +34,16 @@ done
 [ -n "$icon" ] || fail "no tray icon appeared"
 sleep 1
 
-# No error box: the only mapped windows are the bar and the animation window.
-python3 - "$here" <<'PY' || fail "an unexpected window is shown"
-import sys
+# No error box: none of the program's mapped windows is a dialog.
+python3 - "$here" <<'PY' || fail "an error box is shown"
+import subprocess, sys
 sys.path.insert(0, sys.argv[1])
 from windows import mapped_windows
 for wid, x, y, w, h, _ in mapped_windows():
-    is_bar = (w, h) in ((1920, 40), (40, 1080)) or w <= 1 or h <= 1
-    is_animation = h == 10 or (w, h) == (105, 105)
-    in_tray = y < 30 and x >= 1800
-    if not (is_bar or is_animation or in_tray):
-        print(f"window {w}x{h} at ({x},{y})")
+    kind = subprocess.run(["xprop", "-id", wid, "_NET_WM_WINDOW_TYPE"],
+                          capture_output=True, text=True).stdout
+    if "DIALOG" in kind:
+        print(f"dialog {w}x{h} at ({x},{y})")
         sys.exit(1)
 PY
 
@@ -66,7 +68,7 @@ done
 expected_config=$(printf '[config]\r\ncolor=255\r\ntransparent=200\r\nupdate=0\r\n' | od -An -c)
 actual_config=$(od -An -c "$INSTALL_DIR/config.ini")
 [ "$expected_config" = "$actual_config" ] || fail "config.ini saved as: $actual_config"
-expected_playlist=$(printf 'Alpha\r\nBeta\r\n' | od -An -c)
+expected_playlist=$(printf 'Demo\r\nDemo\r\n' | od -An -c)
 actual_playlist=$(od -An -c "$INSTALL_DIR/playlist.txt")
 [ "$expected_playlist" = "$actual_playlist" ] || fail "playlist.txt saved as: $actual_playlist"
 echo "ok: no error box, exit code 0, settings and playlist saved"
