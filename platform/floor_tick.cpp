@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <chrono>
 
-namespace {
-qint64 MonotonicMs() {
+qint64 FloorTick::MonotonicMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
-}  // namespace
+
+qint64 FloorTick::TickAtOrAfter(qint64 timeMs) {
+    return (timeMs + kPeriodMs - 1) / kPeriodMs * kPeriodMs;
+}
 
 FloorTick& FloorTick::Instance() {
     // Never destroyed: timers may outlive static destruction at exit.
@@ -47,8 +49,7 @@ const FloorTick::Member* FloorTick::Find(const TTimer* timer) const {
 // The next whole ten milliseconds; a late tick does not make up the ones it missed.
 void FloorTick::Arm() {
     const qint64 now = MonotonicMs();
-    const qint64 due = (now / kPeriodMs + 1) * kPeriodMs;
-    timer_.start(static_cast<int>(due - now));
+    timer_.start(static_cast<int>(TickAtOrAfter(now + 1) - now));
 }
 
 void FloorTick::Tick() {

@@ -19,6 +19,11 @@ public:
 
     static FloorTick& Instance();
 
+    // Milliseconds of the monotonic clock, the one Qt's timers run on.
+    static qint64 MonotonicMs();
+    // The first tick time (a whole ten milliseconds) at or after timeMs.
+    static qint64 TickAtOrAfter(qint64 timeMs);
+
     // A timer that joins ticks from the next tick on, never within the tick
     // that is running; one that leaves, or is destroyed, is not ticked again.
     void Join(TTimer* timer);

@@ -1,6 +1,7 @@
 #include "platform/frame_clock.h"
 
-#include <QElapsedTimer>
+#include "platform/floor_tick.h"
+
 #include <QTimer>
 
 #include <algorithm>
@@ -8,11 +9,14 @@
 namespace {
 
 // One timer, armed for the earliest call: a frame change costs no timer
-// object of its own.
+// object of its own. It wakes on the shared 10 ms tick of the window timers
+// (FloorTick), at the first tick at or after the call's due time, so a frame
+// change costs no wake-up of its own either. The calls keep their due times:
+// pacing counts from those, and the ticks only round each wake-up up by less
+// than a tick, as the window timers of the platform do.
 class SystemClock : public FrameQueue {
 public:
     SystemClock() {
-        elapsed_.start();
         timer_.setSingleShot(true);
         timer_.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
@@ -21,7 +25,8 @@ public:
         });
     }
 
-    qint64 NowMs() const override { return elapsed_.elapsed(); }
+    // The ticks' own clock: woken at a tick, the calls due by then are due now.
+    qint64 NowMs() const override { return FloorTick::MonotonicMs(); }
 
 protected:
     void QueueChanged() override {
@@ -29,11 +34,12 @@ protected:
             timer_.stop();
             return;
         }
-        timer_.start(static_cast<int>(std::clamp<qint64>(NextDue() - NowMs(), 0, 1 << 30)));
+        const qint64 now = NowMs();
+        const qint64 wake = FloorTick::TickAtOrAfter(std::max(NextDue(), now));
+        timer_.start(static_cast<int>(std::min<qint64>(wake - now, 1 << 30)));
     }
 
 private:
-    QElapsedTimer elapsed_;
     QTimer timer_;
 };
 
