@@ -8,12 +8,18 @@
 #include <vector>
 
 // The program's clock holds every call on one timer: calls run in time order,
-// a cancelled one never runs, and a call may schedule the next one.
+// never before they are due (its wake-ups are rounded up to the window
+// timers' shared tick, never down), a cancelled one never runs, and a call
+// may schedule the next one.
 TEST(SystemFrameClock, RunsCallsInTimeOrderOnItsOwnTimer) {
     FrameClock& clock = SystemFrameClock();
     const qint64 start = clock.NowMs();
     std::vector<int> order;
-    clock.Schedule(start + 30, [&] { order.push_back(3); });
+    bool early = false;
+    clock.Schedule(start + 30, [&] {
+        early |= clock.NowMs() < start + 30;
+        order.push_back(3);
+    });
     clock.Schedule(start + 10, [&] {
         order.push_back(1);
         clock.Schedule(clock.NowMs() + 5, [&] { order.push_back(2); });
@@ -28,5 +34,6 @@ TEST(SystemFrameClock, RunsCallsInTimeOrderOnItsOwnTimer) {
     QTimer::singleShot(2000, &loop, &QEventLoop::quit);
     loop.exec();
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_FALSE(early);
     EXPECT_GE(clock.NowMs() - start, 60);
 }
