@@ -1,75 +1,89 @@
 #include "platform/frame_clock.h"
 
-#include <QElapsedTimer>
-#include <QHash>
+#include "platform/floor_tick.h"
+
 #include <QTimer>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
-class SystemClock : public FrameClock {
+// One timer, armed for the earliest call: a frame change costs no timer
+// object of its own. It wakes on the shared 10 ms tick of the window timers
+// (FloorTick), at the first tick at or after the call's due time, so a frame
+// change costs no wake-up of its own either. The calls keep their due times:
+// pacing counts from those, and the ticks only round each wake-up up by less
+// than a tick, as the window timers of the platform do.
+class SystemClock : public FrameQueue {
 public:
-    SystemClock() { elapsed_.start(); }
-
-    qint64 NowMs() const override { return elapsed_.elapsed(); }
-
-    int Schedule(qint64 dueMs, std::function<void()> callback) override {
-        const int id = nextId_++;
-        auto* timer = new QTimer;
-        timer->setSingleShot(true);
-        timer->setTimerType(Qt::PreciseTimer);
-        QObject::connect(timer, &QTimer::timeout, timer, [this, id, callback = std::move(callback)] {
-            Cancel(id);  // forget the timer before the call, which may schedule again
-            callback();
+    SystemClock() {
+        timer_.setSingleShot(true);
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            RunDue(NowMs(), [](qint64) {});
+            QueueChanged();
         });
-        timers_.insert(id, timer);
-        timer->start(static_cast<int>(std::clamp<qint64>(dueMs - NowMs(), 0, 1 << 30)));
-        return id;
     }
 
-    void Cancel(int id) override {
-        if (QTimer* timer = timers_.take(id)) {
-            timer->stop();
-            timer->deleteLater();
+    // The ticks' own clock: woken at a tick, the calls due by then are due now.
+    qint64 NowMs() const override { return FloorTick::MonotonicMs(); }
+
+protected:
+    void QueueChanged() override {
+        if (Pending() == 0) {
+            timer_.stop();
+            return;
         }
+        const qint64 now = NowMs();
+        const qint64 wake = FloorTick::TickAtOrAfter(std::max(NextDue(), now));
+        timer_.start(static_cast<int>(std::min<qint64>(wake - now, 1 << 30)));
     }
 
 private:
-    QElapsedTimer elapsed_;
-    int nextId_ = 1;
-    QHash<int, QTimer*> timers_;
+    QTimer timer_;
 };
 
 }  // namespace
 
 FrameClock& SystemFrameClock() {
-    static SystemClock clock;
-    return clock;
+    // Never destroyed: images may outlive static destruction at exit, and its
+    // timer must not be stopped after the application object has gone.
+    static SystemClock* const clock = new SystemClock;
+    return *clock;
 }
 
-int ManualFrameClock::Schedule(qint64 dueMs, std::function<void()> callback) {
+int FrameQueue::Schedule(qint64 dueMs, std::function<void()> callback) {
     const int id = nextId_++;
-    queue_.emplace(std::make_pair(std::max(dueMs, now_), id), std::move(callback));
+    const auto key = std::make_pair(std::max(dueMs, NowMs()), id);
+    const bool first = queue_.empty() || key < queue_.begin()->first;
+    queue_.emplace(key, std::move(callback));
+    if (first)
+        QueueChanged();
     return id;
 }
 
-void ManualFrameClock::Cancel(int id) {
+void FrameQueue::Cancel(int id) {
     for (auto it = queue_.begin(); it != queue_.end(); ++it) {
         if (it->first.second == id) {
+            const bool first = it == queue_.begin();
             queue_.erase(it);
+            if (first)
+                QueueChanged();
             return;
         }
     }
 }
 
-void ManualFrameClock::Advance(qint64 ms) {
-    const qint64 end = now_ + ms;
-    while (!queue_.empty() && queue_.begin()->first.first <= end) {
+void FrameQueue::RunDue(qint64 upToMs, const std::function<void(qint64)>& reached) {
+    while (!queue_.empty() && queue_.begin()->first.first <= upToMs) {
         auto node = queue_.extract(queue_.begin());
-        now_ = node.key().first;
+        reached(node.key().first);
         node.mapped()();
     }
+}
+
+void ManualFrameClock::Advance(qint64 ms) {
+    const qint64 end = now_ + ms;
+    RunDue(end, [this](qint64 due) { now_ = due; });
     now_ = end;
 }

@@ -21,24 +21,41 @@ public:
     virtual void Cancel(int id) = 0;
 };
 
-// The clock of the running program: monotonic time, Qt timers on the GUI thread.
+// The clock of the running program: monotonic time, one Qt timer on the GUI
+// thread for all the calls it holds.
 FrameClock& SystemFrameClock();
 
-// A clock that stands still until Advance() moves it.
-class ManualFrameClock : public FrameClock {
+// The calls a clock holds, in time order; calls due together run in the order
+// they were scheduled.
+class FrameQueue : public FrameClock {
 public:
-    qint64 NowMs() const override { return now_; }
     int Schedule(qint64 dueMs, std::function<void()> callback) override;
     void Cancel(int id) override;
-    // Moves time forward by ms, running every call that falls due on the way,
-    // in time order, with NowMs() set to its due time while it runs.
-    void Advance(qint64 ms);
     // Number of calls waiting.
     int Pending() const { return static_cast<int>(queue_.size()); }
 
+protected:
+    // The time the earliest call is due; only when one is waiting.
+    qint64 NextDue() const { return queue_.begin()->first.first; }
+    // Runs, in time order, every call due at or before upToMs, also those
+    // that the calls schedule on the way; before each call, reached(due).
+    void RunDue(qint64 upToMs, const std::function<void(qint64)>& reached);
+    // The earliest due time may have changed.
+    virtual void QueueChanged() {}
+
+private:
+    int nextId_ = 1;
+    std::map<std::pair<qint64, int>, std::function<void()>> queue_;
+};
+
+// A clock that stands still until Advance() moves it.
+class ManualFrameClock : public FrameQueue {
+public:
+    qint64 NowMs() const override { return now_; }
+    // Moves time forward by ms, running every call that falls due on the way,
+    // in time order, with NowMs() set to its due time while it runs.
+    void Advance(qint64 ms);
+
 private:
     qint64 now_ = 0;
-    int nextId_ = 1;
-    // keyed by (due time, id): calls due together run in the order they were scheduled
-    std::map<std::pair<qint64, int>, std::function<void()>> queue_;
 };

@@ -1,19 +1,15 @@
 #include "platform/timer.h"
 
+#include "platform/floor_tick.h"
 #include "platform/handler.h"
-
-#include <algorithm>
-
-namespace {
-// The fastest rate the stored packs were made for.
-constexpr int kMinimumInterval = 10;
-}
 
 TTimer::TTimer(QObject* parent, int interval, bool enabled)
     : QObject(parent), interval_(interval), enabled_(enabled) {
     connect(&timer_, &QTimer::timeout, this, &TTimer::Fire);
     Restart();
 }
+
+TTimer::~TTimer() { FloorTick::Instance().Leave(this); }
 
 void TTimer::SetEnabled(bool enabled) {
     if (enabled == enabled_)
@@ -30,12 +26,22 @@ void TTimer::SetInterval(int interval) {
 }
 
 void TTimer::Fire() {
-    if (OnTimer)
-        RunGuarded(OnTimer);
+    if (!OnTimer)
+        return;
+    const bool outer = firing_;
+    firing_ = true;
+    RunGuarded(OnTimer);
+    firing_ = outer;
 }
 
 void TTimer::Restart() {
     timer_.stop();
-    if (enabled_ && interval_ > 0)
-        timer_.start(std::max(interval_, kMinimumInterval));
+    FloorTick& floor = FloorTick::Instance();
+    floor.Leave(this);
+    if (!enabled_ || interval_ <= 0)
+        return;
+    if (interval_ <= FloorTick::kPeriodMs)
+        floor.Join(this);
+    else
+        timer_.start(interval_);
 }

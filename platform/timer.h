@@ -6,11 +6,15 @@
 
 // A window's timer. Setting Enabled to the value it has changes nothing and
 // never restarts the period; the interval is held at 10 ms or more.
+// Timers at that floor tick together on one shared wake-up (FloorTick): the
+// first tick comes at the next shared tick after enabling, later ones every
+// 10 ms. Longer intervals keep a period of their own.
 // OnTimer runs as a guarded event handler (see platform/handler.h).
 class TTimer : public QObject {
     Q_OBJECT
 public:
     explicit TTimer(QObject* parent = nullptr, int interval = 1000, bool enabled = true);
+    ~TTimer() override;
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -22,6 +26,8 @@ public:
     // Runs OnTimer once as if the timer had fired (tests, and callers that
     // must run a step now).
     void Fire();
+    // True while OnTimer runs, also inside a modal box that it opened.
+    bool Firing() const { return firing_; }
 
 private:
     void Restart();
@@ -29,4 +35,5 @@ private:
     QTimer timer_;
     int interval_;
     bool enabled_;
+    bool firing_ = false;
 };

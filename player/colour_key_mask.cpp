@@ -4,8 +4,11 @@
 #include "platform/image_control.h"
 
 #include <QBitmap>
+#include <QEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QWidget>
+#include <QWindow>
 
 namespace {
 // A mask that shows nothing: an empty region would remove the mask and show
@@ -16,6 +19,7 @@ const QRegion kNothingShown(-1, -1, 1, 1);
 ColourKeyMask::ColourKeyMask(QWidget* window, TImage* image)
     : QObject(window), window_(window), image_(image) {
     connect(image, &TImage::FrameChanged, this, &ColourKeyMask::FrameChanged);
+    window->installEventFilter(this);
     FrameChanged();
 }
 
@@ -42,7 +46,20 @@ void ColourKeyMask::FrameChanged() {
     }
     // The image control draws from its top-left corner and clips at its size.
     const QRegion shown = found->intersected(QRect(QPoint(0, 0), image_->size())).translated(image_->pos());
-    const QRegion mask = shown.isEmpty() ? kNothingShown : shown;
-    if (window_->mask() != mask)
-        window_->setMask(mask);
+    mask_ = shown.isEmpty() ? kNothingShown : shown;
+    Apply();
+}
+
+void ColourKeyMask::Apply() {
+    QWindow* native = window_->windowHandle();
+    if (native && native->mask() != mask_)
+        native->setMask(mask_);
+}
+
+// A native window that is created, or created anew (a change of the window's
+// flags can do that), starts without a shape.
+bool ColourKeyMask::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show))
+        Apply();
+    return false;
 }

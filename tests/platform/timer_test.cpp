@@ -1,6 +1,7 @@
 #include "platform/timer.h"
 
 #include <QEventLoop>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,4 +49,78 @@ TEST(TTimer, DisabledTimerDoesNotFire) {
     timer.SetEnabled(false);
     RunEventsFor(60);
     EXPECT_EQ(ticks, 0);
+}
+
+// Timers at the 10 ms floor tick on one shared wake-up: a second timer started
+// later, on another phase, still ticks in the same pass as the first, before
+// anything posted meanwhile is handled.
+TEST(TTimer, FloorTimersTickInOneWakeUp) {
+    TTimer first(nullptr, 1, true);
+    RunEventsFor(3);
+    TTimer second(nullptr, 10, true);
+    int shared = 0, apart = 0;
+    bool postedHandled = true;
+    first.OnTimer = [&] {
+        postedHandled = false;
+        QMetaObject::invokeMethod(&first, [&] { postedHandled = true; }, Qt::QueuedConnection);
+    };
+    second.OnTimer = [&] { ++(postedHandled ? apart : shared); };
+    RunEventsFor(150);
+    EXPECT_GE(shared, 5);
+    EXPECT_EQ(apart, 0);
+}
+
+// The tick that switches a timer on is not that timer's first tick; a timer
+// switched off or destroyed by an earlier handler of the same tick does not
+// tick in it.
+TEST(TTimer, FloorTickSeesTheChangesItsHandlersMake) {
+    TTimer arming(nullptr, 1, true);
+    TTimer armed(nullptr, 1, false);
+    TTimer stopped(nullptr, 1, true);
+    auto* destroyed = new TTimer(nullptr, 1, true);
+    QStringList order;
+    arming.OnTimer = [&] {
+        order << "arming";
+        armed.SetEnabled(true);
+        stopped.SetEnabled(false);
+        delete destroyed;
+        destroyed = nullptr;
+        arming.SetEnabled(false);
+    };
+    armed.OnTimer = [&] { order << "armed"; };
+    stopped.OnTimer = [&] { order << "stopped"; };
+    destroyed->OnTimer = [&] { order << "destroyed"; };
+    RunEventsFor(60);
+    ASSERT_GE(order.size(), 2);
+    EXPECT_EQ(order.first(), "arming");
+    EXPECT_FALSE(order.contains("stopped"));
+    EXPECT_FALSE(order.contains("destroyed"));
+    EXPECT_EQ(order.count("arming"), 1);
+    EXPECT_GE(order.count("armed"), 2);
+}
+
+// A handler that opens a modal box (its own event loop) holds up neither the
+// other floor timers nor the timers above the floor; its own timer does not
+// run again inside it.
+TEST(TTimer, ModalLoopInAFloorTickLetsTheOtherTimersRun) {
+    TTimer modal(nullptr, 1, true);
+    TTimer other(nullptr, 1, true);
+    TTimer slower(nullptr, 20, true);
+    int modalTicks = 0, reentered = 0, otherTicksInside = 0, slowerTicksInside = 0;
+    bool inside = false;
+    modal.OnTimer = [&] {
+        reentered += inside;
+        if (++modalTicks > 1)
+            return;
+        inside = true;
+        RunEventsFor(100);
+        inside = false;
+    };
+    other.OnTimer = [&] { otherTicksInside += inside; };
+    slower.OnTimer = [&] { slowerTicksInside += inside; };
+    RunEventsFor(130);
+    EXPECT_GE(otherTicksInside, 5);
+    EXPECT_GE(slowerTicksInside, 2);
+    EXPECT_EQ(reentered, 0);
+    EXPECT_GE(modalTicks, 2) << "ticks again once its modal loop has ended";
 }

@@ -4,6 +4,7 @@
 
 #include <QPixmap>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -31,21 +32,30 @@ TEST(ColourKeyMask, OnlyPixelsThatAreNeitherTransparentNorTheKeyAreShown) {
     EXPECT_EQ(region, expected);
 }
 
+// The mask is the native window's shape; it is set once the window exists
+// and again when a change of flags creates the window anew.
 TEST(ColourKeyMask, WindowShowsThePictureWhereTheImageControlStandsAndNothingWithoutOne) {
     QWidget window;
     window.resize(20, 20);
     auto* image = new TImage(&window);
     image->setGeometry(0, 8, 3, 12);  // narrower than the picture: its last column is cut
     new ColourKeyMask(&window, image);
-
     image->SetPixmap(QPixmap::fromImage(Picture()));
+    window.show();
     QRegion expected = QRect(1, 8, 1, 1);
     expected += QRect(2, 9, 1, 1);
-    EXPECT_EQ(window.mask(), expected);
+    ASSERT_TRUE(window.windowHandle());
+    EXPECT_EQ(window.windowHandle()->mask(), expected);
+    EXPECT_TRUE(window.mask().isEmpty()) << "painting is not clipped to the outline";
+
+    window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    window.show();
+    EXPECT_EQ(window.windowHandle()->mask(), expected);
 
     image->ClearPicture();
-    EXPECT_FALSE(window.mask().isEmpty()) << "an empty mask would show the whole window";
-    EXPECT_FALSE(window.mask().intersects(window.rect()));
+    const QRegion nothing = window.windowHandle()->mask();
+    EXPECT_FALSE(nothing.isEmpty()) << "an empty mask would show the whole window";
+    EXPECT_FALSE(nothing.intersects(window.rect()));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,8 @@ TEST(PackLoad, WindowIsSeeThroughExceptWhereTheImageDrawsItsOwnPixels) {
     install.Finish({"walk"});
     Windows windows;
     ASSERT_EQ(Form7->size(), QSize(64, 74));
-    const QRegion shown = Form7->mask();
+    ASSERT_TRUE(Form7->windowHandle());
+    const QRegion shown = Form7->windowHandle()->mask();
     EXPECT_TRUE(shown.contains(QPoint(16, 32 + 8)));  // the image stands 8 pixels down
     EXPECT_FALSE(shown.contains(QPoint(40, 32 + 8)));  // colour key beside the dot
     EXPECT_FALSE(shown.contains(QPoint(2, 2 + 8)));    // transparent
