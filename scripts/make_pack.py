@@ -47,8 +47,8 @@ def main():
     if args.config:
         with open(args.config, "rb") as f:
             entries.append(("config.ini", f.read(), method))
-    for spec in args.files:
-        source, _, name = spec.partition("=")
+    for item in args.files:
+        source, _, name = item.partition("=")
         with open(source, "rb") as f:
             entries.append((name or os.path.basename(source), f.read(), method))
     build_pack(args.output, entries)
