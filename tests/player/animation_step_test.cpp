@@ -259,6 +259,33 @@ TEST(StateChange, MissingImageLeavesTheNewIndexDelayAndEmptyImageAndTheOldRest) 
     EXPECT_EQ(StateIndex, 3);
 }
 
+TEST(KeyDefaults, MissingKeysTakeTheValueInForceOrZeroAsEachReadSiteSays) {
+    PlayerInstall install;
+    install.AddPack(QStringLiteral("a"), QStringLiteral("a.wdlp"),
+                    "[happy_end]\ncolimg=3\n"
+                    "[config1]\nx=100\ny=200\nlimx=100\nlimy=200\nflag=2\n"
+                    "[config2]\ngifwidth=8\ngifheight=8\n",
+                    {{QStringLiteral("1.gif"), BigGif()}, {QStringLiteral("2.gif"), SmallGif()}});
+    install.AddSimplePack(QStringLiteral("b"), "[config1]\n");
+    install.Finish({QStringLiteral("a"), QStringLiteral("b")});
+    Windows windows;
+    ASSERT_EQ(Form7->pos(), QPoint(100, 200));
+
+    // A later state: x and y carry over, limx and limy fall back to "0".
+    EXPECT_EQ(Step(), QStringList());
+    ASSERT_EQ(StateIndex, 2);
+    EXPECT_EQ(Form7->pos(), QPoint(100, 200));
+    EXPECT_EQ(QPoint(EndLeft, EndTop), QPoint(0, 0));
+    EXPECT_EQ(BarFlag, 2);
+
+    // The next pack's first state: x in force, y "0", the bar edge in force.
+    Form7->move(0, 0);
+    EXPECT_EQ(Step(), QStringList());
+    ASSERT_EQ(PackIndex, 1);
+    EXPECT_EQ(Form7->pos(), QPoint(100, 0));
+    EXPECT_EQ(BarFlag, 2);
+}
+
 // The playback values are 32-bit integers that wrap at their limits, as the
 // packs expect; a pack's extreme values must not overflow the step's sums.
 TEST(StepArithmetic, ExtremePackValuesWrapAsThirtyTwoBitIntegers) {
