@@ -12,9 +12,16 @@
 #include "player/playback_state.h"
 #include "player/state_file.h"
 
+#include <cstdint>
+
 namespace {
 
 int ActiveListCount() { return Form2->ListBox2->count(); }
+
+// The playback values are 32-bit integers that wrap at their limits: a
+// pack's extreme "dlay", "speedX", "imgs" or "gifheight" must not overflow
+// a signed int in the step's sums.
+int WrappingAdd(int a, int b) { return int(uint32_t(a) + uint32_t(b)); }
 
 }  // namespace
 
@@ -46,10 +53,10 @@ void TForm7::Timer1Timer() {
 
     PlaceBar();
 
-    move(x() + SpeedX, y() + SpeedY);
+    move(WrappingAdd(x(), SpeedX), WrappingAdd(y(), SpeedY));
 
     if (DelayTicks != 0) {
-        --DelayTicks;
+        DelayTicks = WrappingAdd(DelayTicks, -1);
         return;
     }
     if (x() == EndLeft && y() == EndTop)
@@ -58,7 +65,7 @@ void TForm7::Timer1Timer() {
 
 void TForm7::EndState() {
     const TIniFile StateIni(StateFilePath());
-    ++StateIndex;
+    StateIndex = WrappingAdd(StateIndex, 1);
     StateIndex = StateIni.ReadInteger(StateSection(StateIndex), QStringLiteral("imgs"), StateIndex);
     const int colimg = StateIni.ReadInteger(QStringLiteral("happy_end"), QStringLiteral("colimg"), 0);
     if (StateIndex < colimg)
@@ -78,7 +85,7 @@ void TForm7::PlayNextState(const TIniFile& StateIni) {
     AnimationGif->Clear();
     DelayTicks = readInteger("dlay", DelayTicks);
     AnimationGif->LoadFromFile(StateImagePath(StateIndex));
-    sImage1->resize(readInteger("gifwidth", 0), readInteger("gifheight", 0) + 10);
+    sImage1->resize(readInteger("gifwidth", 0), WrappingAdd(readInteger("gifheight", 0), 10));
     // Wipe what the previous state's image left: the window's background is
     // the colour key, which the window mask leaves see-through.
     update();
@@ -89,7 +96,7 @@ void TForm7::PlayNextState(const TIniFile& StateIni) {
     move(readiniformula(FormulaX), y());
     FormulaY = readString("y", FormulaY);
     move(x(), readiniformula(FormulaY));
-    resize(readInteger("gifwidth", 0), readInteger("gifheight", 0) + 10);
+    resize(readInteger("gifwidth", 0), WrappingAdd(readInteger("gifheight", 0), 10));
     SpeedX = readInteger("speedX", SpeedX);
     SpeedY = readInteger("speedY", SpeedY);
     SpeedGif = readInteger("SpeedGif", SpeedGif);

@@ -259,4 +259,59 @@ TEST(StateChange, MissingImageLeavesTheNewIndexDelayAndEmptyImageAndTheOldRest) 
     EXPECT_EQ(StateIndex, 3);
 }
 
+TEST(KeyDefaults, MissingKeysTakeTheValueInForceOrZeroAsEachReadSiteSays) {
+    PlayerInstall install;
+    install.AddPack(QStringLiteral("a"), QStringLiteral("a.wdlp"),
+                    "[happy_end]\ncolimg=3\n"
+                    "[config1]\nx=100\ny=200\nlimx=100\nlimy=200\nflag=2\n"
+                    "[config2]\ngifwidth=8\ngifheight=8\n",
+                    {{QStringLiteral("1.gif"), BigGif()}, {QStringLiteral("2.gif"), SmallGif()}});
+    install.AddSimplePack(QStringLiteral("b"), "[config1]\n");
+    install.Finish({QStringLiteral("a"), QStringLiteral("b")});
+    Windows windows;
+    ASSERT_EQ(Form7->pos(), QPoint(100, 200));
+
+    // A later state: x and y carry over, limx and limy fall back to "0".
+    EXPECT_EQ(Step(), QStringList());
+    ASSERT_EQ(StateIndex, 2);
+    EXPECT_EQ(Form7->pos(), QPoint(100, 200));
+    EXPECT_EQ(QPoint(EndLeft, EndTop), QPoint(0, 0));
+    EXPECT_EQ(BarFlag, 2);
+
+    // The next pack's first state: x in force, y "0", the bar edge in force.
+    Form7->move(0, 0);
+    EXPECT_EQ(Step(), QStringList());
+    ASSERT_EQ(PackIndex, 1);
+    EXPECT_EQ(Form7->pos(), QPoint(100, 0));
+    EXPECT_EQ(BarFlag, 2);
+}
+
+// The playback values are 32-bit integers that wrap at their limits, as the
+// packs expect; a pack's extreme values must not overflow the step's sums.
+TEST(StepArithmetic, ExtremePackValuesWrapAsThirtyTwoBitIntegers) {
+    PlayerInstall install;
+    install.AddPack(QStringLiteral("walk"), QStringLiteral("walk.wdlp"),
+                    "[happy_end]\ncolimg=3\n"
+                    "[config1]\nx=2147483000\nspeedX=1000\nimgs=2147483647\n"
+                    "[config2147483647]\ndlay=-2147483648\n"
+                    "[config-2147483648]\nx=0\ngifwidth=8\ngifheight=2147483647\n",
+                    {{QStringLiteral("1.gif"), BigGif()}, {QStringLiteral("-2147483648.gif"), SmallGif()}});
+    install.Finish({QStringLiteral("walk")});
+    Windows windows;
+    ASSERT_EQ(windows.Boxes(), QStringList());
+
+    EXPECT_EQ(Step(), QStringList());
+    EXPECT_EQ(Form7->x(), -2147483296);  // 2147483000 + 1000, wrapped
+    EXPECT_EQ(DelayTicks, 2147483647);   // counted down from the lowest value
+
+    // The state past the highest index is the lowest one; its height plus
+    // 10 wraps to below 0, which leaves the window no height.
+    DelayTicks = 0;
+    SpeedX = 0;
+    Form7->move(EndLeft, EndTop);
+    EXPECT_EQ(Step(), QStringList());
+    EXPECT_EQ(StateIndex, -2147483647 - 1);
+    EXPECT_EQ(Form7->size(), QSize(8, 0));
+}
+
 }  // namespace
