@@ -6,9 +6,7 @@
 
 #include <QFileInfo>
 
-namespace {
 QString PlaylistPath() { return LibraryDir + QStringLiteral("playlist.txt"); }
-}  // namespace
 
 void SavePlaylist() {
     TStringList playlist;

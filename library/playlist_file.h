@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QString>
+
+// LibraryDir + "playlist.txt": the one place the playlist's path is formed.
+QString PlaylistPath();
+
 // Writes the items of Form2->ListBox2, in list order, to LibraryDir +
 // "playlist.txt": every item followed by CR LF, no byte-order mark; an empty
 // list gives an empty file. Raises FileCreateError; the file then keeps its

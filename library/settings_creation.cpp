@@ -3,6 +3,7 @@
 #include "app/form3.h"
 #include "library/language_file.h"
 #include "library/library_files.h"
+#include "library/playlist_file.h"
 #include "library/web_link.h"
 #include "platform/ini_file.h"
 #include "platform/registry.h"
@@ -53,7 +54,7 @@ void TForm2::FormCreate() {
 
 void TForm2::LoadPlaylist() {
     TStringList playlist;
-    playlist.LoadFromFile(LibraryDir + QStringLiteral("playlist.txt"));
+    playlist.LoadFromFile(PlaylistPath());
     ListBox2->clear();
     ListBox2->addItems(playlist.Lines);
     PlaylistLoaded = true;
