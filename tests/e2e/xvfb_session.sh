@@ -12,12 +12,15 @@ chmod 700 "$XDG_RUNTIME_DIR"
 INSTALL_DIR="$XDG_DATA_HOME/Morvallin/"
 mkdir -p "$INSTALL_DIR/mult"
 
-display=90
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-    display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1920x1080x24 -noreset -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
+# -displayfd lets the server pick a free display itself, so test runs that
+# start at the same time never race for one number.
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1920x1080x24 -noreset -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
 XVFB_PID=$!
+display=""
+read -r -t 10 -u "$display_fd" display || true
+exec {display_fd}<&-
+[ -n "$display" ] || { echo "Xvfb did not start"; cat "$E2E_TMP/xvfb.log"; exit 1; }
 export DISPLAY=":$display"
 for _ in $(seq 100); do
     xdpyinfo >/dev/null 2>&1 && break
