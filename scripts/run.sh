@@ -19,7 +19,7 @@ if $build_first; then
     log=$build/run.log
     : >"$log"
     # Runs a step with its output in the log; on a terminal, the build's
-    # "[done/all]" count is kept on one line.
+    # "[done/all]" count is kept on the step's line.
     quietly() {
         local title=$1 status=0
         shift
@@ -30,16 +30,20 @@ if $build_first; then
                 printf '\r%s... %s ' "$title" "${BASH_REMATCH[1]}"
             fi
         done || status=$?
+        local result="done."
+        ((status)) && result="failed. The full log: $log"
+        if [ -t 1 ]; then
+            printf '\r%s... %s\033[K\n' "$title" "$result"
+        else
+            printf ' %s\n' "$result"
+        fi
         if ((status)); then
-            printf '\r%s: failed. The full log: %s\n' "$title" "$log"
             tail -n 15 "$log" | sed 's/^/  | /'
             exit "$status"
         fi
-        printf '\r%s: done.          \n' "$title"
     }
     quietly "Checking the Debian packages" "$root/scripts/setup.sh"
-    quietly "Building the program and the demo pack (log: $log)" \
-        "$root/scripts/build.sh" morvallin demo_pack
+    quietly "Building the program and its demo pack" "$root/scripts/build.sh" morvallin demo_pack
 fi
 MORVALLIN_BUILD_DIR=$build "$root/scripts/install.sh"
 echo
