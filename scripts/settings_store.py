@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Sets one value in group [General] of a Qt settings file unless it is set.
+"""Sets one value in group [General] of a Qt settings file unless it is set,
+and prints the value in force. Without a value to set, only prints it.
 
 Used by the installer's part of the set-up; the program itself never writes
 the store.
@@ -7,8 +8,20 @@ the store.
 import sys
 
 
+def unquoted(text: str) -> str:
+    """A stored text value as the settings store reads it back."""
+    text = text.strip()
+    if len(text) >= 2 and text[0] == '"' and text[-1] == '"':
+        out, chars = [], iter(text[1:-1])
+        for c in chars:
+            out.append(next(chars, "") if c == "\\" else c)
+        return "".join(out)
+    return text
+
+
 def main() -> int:
-    path, name, value = sys.argv[1:4]
+    path, name = sys.argv[1:3]
+    value = sys.argv[3] if len(sys.argv) > 3 else None
     try:
         with open(path, encoding="utf-8") as f:
             lines = f.read().splitlines()
@@ -23,7 +36,11 @@ def main() -> int:
             if section == "General":
                 general_at = i
         elif section == "General" and stripped.split("=", 1)[0].strip() == name:
-            return 0  # already set: the installer keeps what is there
+            # already set: the installer keeps what is there
+            print(unquoted(stripped.split("=", 1)[1]) if "=" in stripped else "")
+            return 0
+    if value is None:
+        return 0
     # Quoted as the settings store writes text, so a path holding ", ", "@"
     # or "\\" reads back as the same single text value.
     escaped = value.replace("\\", "\\\\").replace('"', '\\"')
@@ -35,6 +52,7 @@ def main() -> int:
         lines.insert(general_at + 1, entry)
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(lines).rstrip("\n") + "\n")
+    print(value)
     return 0
 
 

@@ -2,12 +2,15 @@
 # Installs the Debian packages that building, running and testing need.
 set -euo pipefail
 packages=(
+    # building and running the program
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libzip-dev libcurl4-openssl-dev
-    libgtest-dev googletest libbenchmark-dev
-    xvfb xauth xdotool x11-utils imagemagick trayer fonts-dejavu-core
+    xvfb xauth imagemagick fonts-dejavu-core
     python3
+    # tests and benchmarks
+    libgtest-dev googletest libbenchmark-dev
+    xdotool x11-utils trayer desktop-file-utils
 )
 missing=()
 for p in "${packages[@]}"; do
