@@ -1,4 +1,5 @@
 #include "dialog_driver.h"
+#include "list_items.h"
 #include "support/error_message.h"
 #include "support/test_env.h"
 #include "support/test_windows.h"
@@ -10,13 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QStringList Items(const QListWidget* list) {
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items << list->item(i)->text();
-    return items;
-}
-
 void Fill(QListWidget* list, const QStringList& items, int selected) {
     list->clear();
     list->addItems(items);
