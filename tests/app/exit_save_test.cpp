@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
 #include <QSystemTrayIcon>
@@ -187,6 +188,10 @@ TEST(ExitSaveAtStartUp, ExitDuringTheSettingsWindowsErrorBoxSavesWhatExists) {
     user.start(5);
     ClosedCounter closed;
     RunGuarded([] { Form2->FormCreate(); });
+    QElapsedTimer waited;
+    waited.start();
+    while (boxes.isEmpty() && waited.elapsed() < 10000)  // in case the box comes after the handler
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     user.stop();
 
     EXPECT_EQ(boxes.size(), 1);

@@ -5,7 +5,7 @@
 #include "support/test_windows.h"
 
 #include "platform/file_dialog.h"
-#include "platform/handler.h"
+#include "platform/errors.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -30,15 +30,23 @@ protected:
     QString Chosen(const QString& name) const { return chosen.path() + u'/' + name; }
     QByteArray ListIni() const { return install.Read(QStringLiteral("list.ini")); }
 
-    // The confirmation of `file` in the open dialog; the boxes it shows are
-    // answered and returned.
+    // The confirmation of `file` in the open dialog: the texts of the message
+    // boxes it shows (answered), then the message of the error that ends it.
     QStringList Import(const QString& file) {
         DialogDriver driver;
         Form2->OpenDialog1->FileName = file;
         bool canClose = true;
-        RunGuarded([&] { Form2->OpenDialog1CanClose(canClose); });
+        QString error;
+        try {
+            Form2->OpenDialog1CanClose(canClose);
+        } catch (const PlatformError& e) {
+            error = e.message();
+        }
         EXPECT_TRUE(canClose);
-        return driver.boxes;
+        QStringList shown = driver.boxes;
+        if (!error.isNull())
+            shown << error;
+        return shown;
     }
 
     TempInstall install;
