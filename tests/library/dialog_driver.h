@@ -68,11 +68,12 @@ private:
         // Answered from the event loop, not from this handler: the
         // confirmation may open a message box, which this timer must answer.
         answering_ = dialog;
-        QTimer::singleShot(0, dialog, [dialog, confirm = answer.confirm] {
+        QTimer::singleShot(0, dialog, [this, dialog, confirm = answer.confirm] {
             if (confirm)
                 dialog->accept();  // a file dialog checks the file, then asks its can-close event
             else
                 dialog->reject();
+            answering_ = nullptr;  // a dialog still open takes the next answer
         });
     }
 
