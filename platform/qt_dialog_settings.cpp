@@ -17,9 +17,15 @@ QString UserSettingsFolder() {
 const QString kNowhere = QStringLiteral("/dev/null");
 }  // namespace
 
+std::mutex& UserSettingsLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 void DeleteQtDialog(QDialog* dialog) {
     if (!dialog)
         return;
+    const std::lock_guard<std::mutex> lock(UserSettingsLock());
     const QString folder = UserSettingsFolder();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, kNowhere);
     delete dialog;
