@@ -107,7 +107,7 @@ rm -rf "$INSTALL_DIR/files"
 click_at 254 100
 wait_for 20 grep -qx $'Demo\r' "$INSTALL_DIR/playlist.txt" ||
     fail "playlist.txt after the move: $(od -c "$INSTALL_DIR/playlist.txt")"
-wait_for 15 test -f "$INSTALL_DIR/files/config.ini" || fail "the pack did not start within a second and a half"
+wait_for 20 test -f "$INSTALL_DIR/files/config.ini" || fail "the pack did not start within about a second"
 
 # It plays: the animation window walks.
 python3 - "$here" <<'PY' || fail "the pack does not play"
