@@ -11,16 +11,22 @@
 // Saves the bar colour, the transparency, the update setting and the
 // playlist, then takes the icon out of the notification area. An error ends
 // the save at its step; choosing exit again repeats the whole save.
+// The exit can come while a start-up error box is open, before every window
+// exists: a window not created yet has nothing to save, and its keys keep
+// their stored values.
 void TForm3::FormClose() {
     {
         TIniFile settings(InstallDir + QStringLiteral("\\config.ini"));
-        settings.WriteInteger(QStringLiteral("config"), QStringLiteral("color"), Form1->Color());
-        settings.WriteInteger(QStringLiteral("config"), QStringLiteral("transparent"), Form2->sTrackBar1->value());
-        settings.WriteString(QStringLiteral("config"), QStringLiteral("update"),
-                             BoolToStr(Form2->updatecheckbox->isChecked()));
+        if (Form1)
+            settings.WriteInteger(QStringLiteral("config"), QStringLiteral("color"), Form1->Color());
+        if (Form2) {
+            settings.WriteInteger(QStringLiteral("config"), QStringLiteral("transparent"), Form2->sTrackBar1->value());
+            settings.WriteString(QStringLiteral("config"), QStringLiteral("update"),
+                                 BoolToStr(Form2->updatecheckbox->isChecked()));
+        }
     }
 
-    if (PlaylistSafeToWrite())
+    if (Form2 && PlaylistSafeToWrite())
         SavePlaylist();
 
     TrayIcon1->hide();

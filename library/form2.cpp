@@ -1,14 +1,15 @@
 #include "library/form2.h"
 
 #include "app/resources_init.h"
+#include "platform/color_dialog.h"
 #include "platform/colors.h"
+#include "platform/file_dialog.h"
 #include "platform/handler.h"
 #include "platform/thread_component.h"
 #include "platform/timer.h"
 
 #include <QCloseEvent>
-#include <QColorDialog>
-#include <QFileDialog>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QUrl>
 
@@ -21,7 +22,18 @@ TForm2* Form2 = nullptr;
 
 namespace {
 constexpr int kUpdateDelay = 1200000;  // 20 minutes
-constexpr int kCustomColourCount = 16;
+
+// Runs `changed` after every change of the list's items or of its selection.
+template <class Handler>
+void OnListChange(QListWidget* list, QObject* context, Handler changed) {
+    QAbstractItemModel* model = list->model();
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, context, changed);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, context, changed);
+    QObject::connect(model, &QAbstractItemModel::rowsMoved, context, changed);
+    QObject::connect(model, &QAbstractItemModel::modelReset, context, changed);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, context, changed);
+    QObject::connect(list, &QListWidget::itemSelectionChanged, context, changed);
+}
 }  // namespace
 
 TForm2::TForm2(QWidget* parent) : QWidget(parent) {
@@ -55,16 +67,26 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent) {
     connect(AddMult, &QPushButton::clicked, this, Guarded([this](bool) { AddMultClick(); }));
     connect(DelMult, &QPushButton::clicked, this, Guarded([this](bool) { DelMultClick(); }));
 
-    Timer1 = new TTimer(this, 100, true);
+    // The button states and the player switch change only when the lists
+    // do: their handlers run on those changes, and the timers stay off so
+    // that nothing wakes the program while the lists stay as they are.
+    Timer1 = new TTimer(this, 100, false);
     Timer1->OnTimer = [this] { Timer1Timer(); };
-    Timer2 = new TTimer(this, 1000, true);
+    Timer2 = new TTimer(this, 1000, false);
     Timer2->OnTimer = [this] { Timer2Timer(); };
+    OnListChange(ListBox1, this, [this] { Timer1->Fire(); });
+    OnListChange(ListBox2, this, [this] {
+        Timer1->Fire();
+        Timer2->Fire();
+    });
+    Timer1->Fire();
     UpdateTimer = new TTimer(this, kUpdateDelay, true);
     UpdateTimer->OnTimer = [this] { UpdateTimerTimer(); };
 
-    sColorDialog1 = new QColorDialog(Qt::white, this);
-    for (int i = 0; i < kCustomColourCount; ++i)
-        QColorDialog::setCustomColor(i, Qt::white);
+    OpenDialog1 = new TOpenDialog(this);
+    OpenDialog1->Filter = QStringLiteral("Morvallin|*.wdlp");
+    OpenDialog1->OnCanClose = [this](bool& CanClose) { OpenDialog1CanClose(CanClose); };
+    sColorDialog1 = new TColorDialog(this, clWhite);
 
     IdThreadComponent1 = new TIdThreadComponent(this, QStringLiteral("update"));
     IdThreadComponent1->OnRun = [this] { IdThreadComponent1Run(); };
@@ -75,22 +97,20 @@ TForm2::~TForm2() {
     // An update check in progress uses this window: let it end first.
     delete IdThreadComponent1;
     IdThreadComponent1 = nullptr;
-}
-
-QFileDialog* TForm2::CreateOpenDialog1() {
-    if (!OpenDialog1) {
-        OpenDialog1 = new QFileDialog(this);
-        OpenDialog1->setNameFilter(QStringLiteral("Morvallin (*.wdlp)"));
-        OpenDialog1->setFileMode(QFileDialog::ExistingFile);
-        OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    // The lists empty themselves as they are destroyed; that is no change
+    // for the handlers of a window that is going away.
+    for (QListWidget* list : {ListBox1, ListBox2}) {
+        list->model()->disconnect(this);
+        list->disconnect(this);
     }
-    return OpenDialog1;
 }
 
 void TForm2::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         RunGuarded([this] { FormShow(); });
+        Timer1->Fire();
+    }
 }
 
 void TForm2::closeEvent(QCloseEvent* event) {

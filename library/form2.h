@@ -5,11 +5,11 @@
 #include <QString>
 #include <QWidget>
 
-class QColorDialog;
-class QFileDialog;
 class QTreeWidgetItem;
+class TColorDialog;
 class TIdThreadComponent;
 class TIniFile;
+class TOpenDialog;
 class TTimer;
 
 // Variables of the settings window's unit. Both folder strings hold the
@@ -32,11 +32,14 @@ public:
     ~TForm2() override;
 
     // Non-visual components.
-    TTimer* Timer1 = nullptr;       // 100 ms: button states of page "Плей-лист"
-    TTimer* Timer2 = nullptr;       // 1000 ms: switches the animation step on
+    // Timer1 (button states of page "Плей-лист") and Timer2 (switches the
+    // animation step on) never fire on their own: their handlers run on the
+    // changes of the two lists that they wait for (see the constructor).
+    TTimer* Timer1 = nullptr;
+    TTimer* Timer2 = nullptr;
     TTimer* UpdateTimer = nullptr;  // 20 minutes: the update check, once
-    QFileDialog* OpenDialog1 = nullptr;  // created on first use, see CreateOpenDialog1()
-    QColorDialog* sColorDialog1 = nullptr;
+    TOpenDialog* OpenDialog1 = nullptr;  // filter "Morvallin|*.wdlp"; imports on confirmation
+    TColorDialog* sColorDialog1 = nullptr;  // white until a colour is confirmed
     TIdThreadComponent* IdThreadComponent1 = nullptr;  // the update thread "update"
 
     // Creation, showing, closing, page switch, collapse refusal, web link.
@@ -77,8 +80,6 @@ public:
     QString ProcessNamePathFileExeA() const;
     QString ProcessNamePathFileExeB() const;
 
-    // The open dialog with the filter "Morvallin (*.wdlp)", made on first use.
-    QFileDialog* CreateOpenDialog1();
     // Left edge of a node's text, in the window's client coordinates.
     int NodeTextLeft(QTreeWidgetItem* Node) const;
 

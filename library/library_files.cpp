@@ -21,15 +21,15 @@ QString ProjectHeader(int number) {
 }
 
 // The number N of a section name "projectN" (any letter case, as the INI file
-// matches names), N written in decimal without leading zeros; 0 otherwise.
+// matches names), N written in decimal without leading zeros; -1 otherwise.
 int ProjectNumber(const QString& section) {
     if (!section.startsWith(kProjectPrefix, Qt::CaseInsensitive))
-        return 0;
+        return -1;
     const QString digits = section.mid(kProjectPrefix.size());
     bool ok = false;
     const int number = digits.toInt(&ok);
-    if (!ok || number <= 0 || QString::number(number) != digits)
-        return 0;
+    if (!ok || number < 0 || QString::number(number) != digits)
+        return -1;
     return number;
 }
 
@@ -49,11 +49,11 @@ void RenumberHeaderLine(QStringList& lines, int from, int to) {
 // Visiting these instead of every number up to the highest gives the same
 // result and keeps a stray "project999999999" from turning into a
 // billion-step loop.
-std::set<int> PresentProjectNumbers(const TIniFile& ini) {
+std::set<int> PresentProjectNumbers(const TIniFile& ini, int lowest) {
     std::set<int> numbers;
     for (const QString& section : ini.ReadSections()) {
         const int number = ProjectNumber(section);
-        if (number > 0 && ini.SectionExists(kProjectPrefix + QString::number(number)))
+        if (number >= 0 && number >= lowest && ini.SectionExists(kProjectPrefix + QString::number(number)))
             numbers.insert(number);
     }
     return numbers;

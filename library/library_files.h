@@ -10,9 +10,15 @@ class TIniFile;
 // shape; the settings window's methods of the same names forward to them.
 namespace library {
 
-// The numbers N of the present (holding a key) "projectN" sections of a
-// library index, N in decimal without leading zeros, in increasing order.
-std::set<int> PresentProjectNumbers(const TIniFile& ini);
+// The numbers N >= lowest of the present (holding a key) "projectN" sections
+// of a library index, N in decimal without leading zeros, in increasing order.
+std::set<int> PresentProjectNumbers(const TIniFile& ini, int lowest = 1);
+
+// The library counter "col" moved by delta; the stored integer wraps
+// around instead of overflowing.
+inline int WrappingAdd(int value, int delta) {
+    return static_cast<int>(static_cast<unsigned>(value) + static_cast<unsigned>(delta));
+}
 
 // Deletes the ordinary files of a folder. Hidden files, sub-folders and what
 // they hold stay, and so does the folder itself. A missing folder, or a file

@@ -1,6 +1,7 @@
 #include "platform/registry.h"
 
 #include "platform/errors.h"
+#include "platform/qt_dialog_settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,6 +52,7 @@ bool TRegistry::OpenKey(const QString& key, bool canCreate) {
     open_ = false;
     if (!IsOurKey(key))
         return false;
+    const std::lock_guard<std::mutex> lock(UserSettingsLock());
     QSettings store = OpenStore();
     const QString file = store.fileName();
     if (!QFileInfo::exists(file) && !(canCreate && CreateEmptyStore(file)))
@@ -62,6 +64,7 @@ bool TRegistry::OpenKey(const QString& key, bool canCreate) {
 QString TRegistry::ReadString(const QString& name) const {
     if (!open_)
         return {};
+    const std::lock_guard<std::mutex> lock(UserSettingsLock());
     QSettings store = OpenStore();
     QString stored = name;
     if (!store.contains(name)) {

@@ -5,7 +5,12 @@
 #include "platform/colors.h"
 #include "platform/handler.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTimer>
 #include <QSystemTrayIcon>
 #include <gtest/gtest.h>
 
@@ -155,4 +160,45 @@ TEST_F(ExitSave, APlaylistTheCreationDidNotLoadIsKeptAndAMissingOneIsCreated) {
     Form3->close();
     EXPECT_TRUE(install.Exists(QStringLiteral("playlist.txt")));
     EXPECT_EQ(install.Read(QStringLiteral("playlist.txt")), QByteArray());
+}
+
+// Exit chosen in the tray menu while the settings window's creation error
+// box is open: the bar window does not exist yet. Its colour keeps the stored
+// value, and the playlist that the creation did not load is kept.
+TEST(ExitSaveAtStartUp, ExitDuringTheSettingsWindowsErrorBoxSavesWhatExists) {
+    TempInstall install;
+    TestWindows windows;
+    delete Form1;
+    Form1 = nullptr;
+    install.Register();
+    install.Write(QStringLiteral("config.ini"), "[config]\r\ncolor=255\r\nupdate=yes\r\n");
+    install.Write(QStringLiteral("playlist.txt"), "kept\r\n");
+    Form2->sTrackBar1->setValue(77);
+
+    // Inside the error box: exit from the menu, then OK.
+    QStringList boxes;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes << box->text();
+            Form3->N3->trigger();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    user.start(5);
+    ClosedCounter closed;
+    RunGuarded([] { Form2->FormCreate(); });
+    QElapsedTimer waited;
+    waited.start();
+    while (boxes.isEmpty() && waited.elapsed() < 10000)  // in case the box comes after the handler
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    user.stop();
+
+    EXPECT_EQ(boxes.size(), 1);
+    EXPECT_EQ(closed.count, 1);
+    EXPECT_EQ(Form3->TrayIcon1, nullptr);
+    const QStringList config = ConfigLines(install);
+    EXPECT_TRUE(config.contains(QStringLiteral("color=255"))) << config.join(' ').toStdString();
+    EXPECT_TRUE(config.contains(QStringLiteral("transparent=77")));
+    EXPECT_EQ(install.Read(QStringLiteral("playlist.txt")), QByteArray("kept\r\n"));
 }

@@ -1,0 +1,75 @@
+// Import of a pack file: "+" opens the open dialog, whose confirmation copies
+// the chosen file into "mult\", extracts it into "TEMP\", reads the pack's
+// name and registers it in the library index under the lowest free number.
+#include "library/form2.h"
+
+#include "library/library_files.h"
+#include "platform/file_dialog.h"
+#include "platform/file_system.h"
+#include "platform/ini_file.h"
+#include "platform/message_box.h"
+#include "platform/text_file.h"
+#include "platform/zip_file.h"
+
+#include <set>
+
+namespace {
+// The file's name without its folder: "\" and this platform's "/" both
+// separate, so the name never leads out of the folder it is put in.
+QString FileNameOnly(const QString& path) {
+    const qsizetype cut = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+    return path.mid(cut + 1);
+}
+}  // namespace
+
+// The import itself runs when the dialog confirms a file.
+void TForm2::AddMultClick() { OpenDialog1->Execute(this); }
+
+// Copies the chosen file into "mult\" unless a file of that name lies there
+// already (the one there is imported then), registers it, and renumbers the
+// index, also after the duplicate message. An error ends the import where it
+// happened; the dialog closes all the same.
+void TForm2::OpenDialog1CanClose(bool& CanClose) {
+    if (!CanClose)
+        return;
+    const QString fileName = FileNameOnly(OpenDialog1->FileName);
+    CopyFileNoOverwrite(OpenDialog1->FileName, LibraryDir + QStringLiteral("\\mult\\") + fileName);
+    AddPackToLibrary(fileName, LibraryDir);
+    RefrashIndexIni();
+}
+
+void TForm2::AddPackToLibrary(const QString& FileName, const QString& Folder) {
+    DeleteFilesFromPath(Folder + QStringLiteral("TEMP\\"));
+    TZipFile::ExtractZipFile(Folder + QStringLiteral("mult\\") + FileName, Folder + QStringLiteral("TEMP\\"));
+
+    QString packName;
+    {
+        const TIniFile description(Folder + QStringLiteral("TEMP") + QStringLiteral("\\config.ini"));
+        packName = description.ReadString(QStringLiteral("happy_end"), QStringLiteral("project_name"), QString());
+    }
+
+    const QStringList indexLines = ReadTextFileLines(Folder + QStringLiteral("list.ini"));
+    TIniFile listIni(Folder + QStringLiteral("list.ini"));
+
+    // The whole line must match: "Cat" is new while "Cats" is registered.
+    if (indexLines.contains(QStringLiteral("project_name=") + packName)) {
+        ShowMessage(QStringLiteral("Такой мультик уже есть!"));
+        return;
+    }
+
+    if (!packName.isEmpty())
+        ListBox1->addItem(packName);
+
+    // The lowest number without a present section; the present ones are
+    // visited instead of testing 1, 2, 3, ... one by one.
+    const std::set<int> taken = library::PresentProjectNumbers(listIni);
+    int number = 1;
+    while (taken.count(number))
+        ++number;
+    const QString section = QStringLiteral("project") + QString::number(number);
+    listIni.WriteString(section, QStringLiteral("project_name"), packName);
+    listIni.WriteString(section, QStringLiteral("path"), FileName);
+
+    const int col = listIni.ReadInteger(QStringLiteral("conf"), QStringLiteral("col"), 0);
+    listIni.WriteInteger(QStringLiteral("conf"), QStringLiteral("col"), library::WrappingAdd(col, 1));
+}

@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# Drives the settings window of the real program from outside, as a user
+# would: opens it from the tray menu, switches to "Плей-лист", imports the
+# demo pack with "+" and the file dialog, moves it into the active list and
+# watches "playlist.txt" follow and the pack start playing, moves it back,
+# removes it with "−" and checks that "list.ini" loses its section. Exits
+# through the tray menu and checks that no other file was written.
+set -euo pipefail
+binary=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xvfb_session.sh"
+
+packs="$E2E_TMP/packs"
+mkdir -p "$packs"
+cp "$(dirname "$binary")/demo/demo.wdlp" "$packs/demo.wdlp"
+printf '[conf]\r\ncol=0\r\n' >"$INSTALL_DIR/list.ini"
+: >"$INSTALL_DIR/playlist.txt"
+printf '[config]\r\ncolor=255\r\ntransparent=200\r\nupdate=0\r\n' >"$INSTALL_DIR/config.ini"
+e2e_register
+
+trayer --edge top --align right --widthtype pixel --width 120 \
+    --heighttype pixel --height 28 >"$E2E_TMP/trayer.log" 2>&1 &
+TRAYER_PID=$!
+trap 'kill $TRAYER_PID 2>/dev/null || true; e2e_cleanup' EXIT
+sleep 0.5
+# The file dialog opens in the working folder: the folder of the packs.
+cd "$packs"
+e2e_start "$binary"
+
+fail() { echo "FAIL: $*"; cat "$E2E_TMP/app.log"; exit 1; }
+config_files() { (cd "$XDG_CONFIG_HOME" && find . -type f | sort); }
+files_before=$(config_files)
+
+# Waits up to $1 tenths of a second for the command to succeed.
+wait_for() {
+    local tenths=$1
+    shift
+    for _ in $(seq "$tenths"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+icon=""
+for _ in $(seq 100); do
+    icon=$(xwininfo -root -tree | awk '/"Morvallin": \("morvallin"/ && $0 ~ /22x|24x|26x|28x/ {print $NF; exit}')
+    [ -n "$icon" ] && break
+    sleep 0.1
+done
+[ -n "$icon" ] || fail "no tray icon appeared"
+read -r ix iy < <(echo "$icon" | sed -E 's/\+([0-9-]+)\+([0-9-]+)/\1 \2/')
+sleep 1
+
+# Tray menu, first item: the settings window.
+xdotool mousemove $((ix + 8)) $((iy + 8)) click 3
+sleep 0.5
+xdotool key Down Return
+settings=""
+for _ in $(seq 50); do
+    settings=$(xdotool search --onlyvisible --name '^Настройки$' 2>/dev/null | head -1 || true)
+    [ -n "$settings" ] && break
+    sleep 0.1
+done
+[ -n "$settings" ] || fail "the settings window did not open"
+eval "$(xdotool getwindowgeometry --shell "$settings")"
+wx=$X
+wy=$Y
+
+# Clicks at a point of the settings window.
+click_at() { xdotool mousemove $((wx + $1)) $((wy + $2)) click 1; sleep 0.3; }
+
+# Page "Плей-лист": the second node of the tree.
+click_at 30 22
+
+# "+": the file dialog opens in the packs' folder; the file name is typed.
+click_at 127 195
+dialog=""
+for _ in $(seq 50); do
+    dialog=$(xdotool search --onlyvisible --name '.' 2>/dev/null | while read -r id; do
+        [ "$id" = "$settings" ] && continue
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        [ "$WIDTH" -gt 300 ] && [ "$WIDTH" -lt 1920 ] && [ "$HEIGHT" -gt 200 ] && echo "$id"
+    done | head -1 || true)
+    [ -n "$dialog" ] && break
+    sleep 0.1
+done
+[ -n "$dialog" ] || fail "the file dialog did not open"
+eval "$(xdotool getwindowgeometry --shell "$dialog")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+sleep 0.3
+xdotool type --delay 30 "demo.wdlp"
+sleep 0.5
+imported() { grep -q $'^project_name=Demo\r$' "$INSTALL_DIR/list.ini"; }
+# A completion list may take the first Return.
+for _ in 1 2 3; do
+    xdotool key Return
+    wait_for 20 imported && break
+done
+imported || fail "the pack was not imported: $(cat "$INSTALL_DIR/list.ini")"
+[ -f "$INSTALL_DIR/mult/demo.wdlp" ] || fail "the pack was not copied into mult/"
+wait_for 30 bash -c "! xwininfo -id $dialog 2>/dev/null | grep -q IsViewable" || fail "the file dialog stayed open"
+
+# The name in "Доступные", selected, then "→" into "Действующие".
+click_at 130 29
+rm -rf "$INSTALL_DIR/files"
+click_at 254 100
+wait_for 20 grep -qx $'Demo\r' "$INSTALL_DIR/playlist.txt" ||
+    fail "playlist.txt after the move: $(od -c "$INSTALL_DIR/playlist.txt")"
+wait_for 20 test -f "$INSTALL_DIR/files/config.ini" || fail "the pack did not start within about a second"
+
+# It plays: the animation window walks.
+python3 - "$here" <<'PY' || fail "the pack does not play"
+import sys, time
+sys.path.insert(0, sys.argv[1])
+from windows import mapped_windows
+def sprites():
+    return {(x, y) for _, x, y, w, h, _ in mapped_windows()
+            if (w, h) not in ((1920, 40), (40, 1080), (438, 229)) and w > 1 and h > 1}
+first = sprites()
+time.sleep(1.0)
+second = sprites()
+if not first or not second or first == second:
+    print("animation window positions:", first, second)
+    sys.exit(1)
+PY
+
+# "←" back to "Доступные": an empty playlist.
+click_at 295 29
+click_at 254 69
+wait_for 20 test ! -s "$INSTALL_DIR/playlist.txt" || fail "playlist.txt not emptied"
+
+# "−" with the name selected: its section goes.
+click_at 130 29
+click_at 163 195
+removed() { ! grep -q 'project' "$INSTALL_DIR/list.ini"; }
+wait_for 20 removed || fail "list.ini after the removal: $(cat "$INSTALL_DIR/list.ini")"
+grep -q $'^col=0\r$' "$INSTALL_DIR/list.ini" || fail "col not lowered: $(cat "$INSTALL_DIR/list.ini")"
+[ -f "$INSTALL_DIR/mult/demo.wdlp" ] || fail "the pack file left mult/"
+
+# Exit from the tray menu: nothing new in the configuration folder.
+xdotool mousemove $((ix + 8)) $((iy + 8)) click 3
+sleep 0.5
+xdotool key Up Return
+status=""
+for _ in $(seq 100); do
+    if ! kill -0 "$APP_PID" 2>/dev/null; then
+        wait "$APP_PID" 2>/dev/null && status=0 || status=$?
+        APP_PID=""
+        break
+    fi
+    sleep 0.1
+done
+[ -n "$status" ] || fail "the program did not exit"
+files_after=$(config_files)
+[ "$files_before" = "$files_after" ] || fail "files written to the configuration folder: $files_after"
+echo "ok: imported, played, moved back, removed; nothing else written"

@@ -1,0 +1,179 @@
+#include "dialog_driver.h"
+#include "library_pack.h"
+#include "list_items.h"
+#include "support/test_env.h"
+#include "support/test_windows.h"
+
+#include "platform/file_dialog.h"
+#include "platform/errors.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+QByteArray Fixture(const QString& relative) {
+    QFile file(QStringLiteral(MORVALLIN_FIXTURES_DIR "/") + relative);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// An install folder with "mult/" and "TEMP/", and a folder of packs to
+// choose from outside it.
+class PackImport : public testing::Test {
+protected:
+    PackImport() {
+        install.MakeDir(QStringLiteral("mult"));
+        install.MakeDir(QStringLiteral("TEMP"));
+        TestWindows::UseInstallFolder(install.Path());
+    }
+
+    QString Chosen(const QString& name) const { return chosen.path() + u'/' + name; }
+    QByteArray ListIni() const { return install.Read(QStringLiteral("list.ini")); }
+
+    // The confirmation of `file` in the open dialog: the texts of the message
+    // boxes it shows (answered), then the message of the error that ends it.
+    QStringList Import(const QString& file) {
+        DialogDriver driver;
+        Form2->OpenDialog1->FileName = file;
+        bool canClose = true;
+        QString error;
+        try {
+            Form2->OpenDialog1CanClose(canClose);
+        } catch (const PlatformError& e) {
+            error = e.message();
+        }
+        EXPECT_TRUE(canClose);
+        QStringList shown = driver.boxes;
+        if (!error.isNull())
+            shown << error;
+        return shown;
+    }
+
+    TempInstall install;
+    QTemporaryDir chosen;
+    TestWindows windows;
+};
+}  // namespace
+
+TEST_F(PackImport, PlusAndTheDialogImportIntoAMissingIndexThenAPrefixNameIsNew) {
+    WriteNamedPack(Chosen("cats.wdlp"), "Cats");
+    WriteNamedPack(Chosen("cat.wdlp"), "Cat");
+    DialogDriver driver;
+    driver.Plan({true, {}, Chosen("cats.wdlp")});
+    driver.Plan({true, {}, Chosen("cat.wdlp")});
+    driver.Plan({false, {}, Chosen("cat.wdlp")});  // cancelled: nothing happens
+
+    Form2->AddMultClick();
+    Form2->AddMultClick();
+    Form2->AddMultClick();
+
+    EXPECT_EQ(driver.boxes, QStringList());
+    EXPECT_EQ(driver.unplanned, 0);
+    EXPECT_EQ(Items(Form2->ListBox1), QStringList({"Cats", "Cat"}));
+    EXPECT_EQ(ListIni(), QByteArray("[project1]\r\nproject_name=Cats\r\npath=cats.wdlp\r\n"
+                                    "[conf]\r\ncol=2\r\n"
+                                    "[project2]\r\nproject_name=Cat\r\npath=cat.wdlp\r\n"));
+    EXPECT_TRUE(install.Exists(QStringLiteral("mult/cats.wdlp")));
+    EXPECT_TRUE(install.Exists(QStringLiteral("TEMP/config.ini")));
+    EXPECT_TRUE(install.Exists(QStringLiteral("mult/cat.wdlp")));
+}
+
+TEST_F(PackImport, ARegisteredNameIsRefusedAndTheIndexIsStillRenumbered) {
+    WriteNamedPack(Chosen("other.wdlp"), "Cats");
+    install.Write(QStringLiteral("list.ini"), "[conf]\r\ncol=1\r\n[project2]\r\nproject_name=Cats\r\npath=cats.wdlp\r\n");
+
+    EXPECT_EQ(Import(Chosen("other.wdlp")), QStringList({"Такой мультик уже есть!"}));
+
+    EXPECT_EQ(Items(Form2->ListBox1), QStringList());
+    EXPECT_EQ(ListIni(), QByteArray("[conf]\r\ncol=1\r\n[project1]\r\nproject_name=Cats\r\npath=cats.wdlp\r\n"));
+    EXPECT_TRUE(install.Exists(QStringLiteral("mult/other.wdlp")));  // the copy stays
+}
+
+TEST_F(PackImport, AFileNameAlreadyInTheStoreImportsTheStoredFile) {
+    // The same file twice: the second copy is refused, the stored pack is
+    // found registered.
+    WriteNamedPack(Chosen("cats.wdlp"), "Cats");
+    EXPECT_EQ(Import(Chosen("cats.wdlp")), QStringList());
+    EXPECT_EQ(Import(Chosen("cats.wdlp")), QStringList({"Такой мультик уже есть!"}));
+
+    // Another file under that name, after the pack was taken out of the
+    // index: the stored file is registered again, under its own name.
+    install.Write(QStringLiteral("list.ini"), "[conf]\r\ncol=0\r\n");
+    QDir().mkpath(Chosen("elsewhere"));
+    WriteNamedPack(Chosen("elsewhere/cats.wdlp"), "Dogs");
+    EXPECT_EQ(Import(Chosen("elsewhere/cats.wdlp")), QStringList());
+    EXPECT_EQ(ListIni(), QByteArray("[conf]\r\ncol=1\r\n[project1]\r\nproject_name=Cats\r\npath=cats.wdlp\r\n"));
+    EXPECT_EQ(Items(Form2->ListBox1), QStringList({"Cats", "Cats"}));
+}
+
+TEST_F(PackImport, TheLowestFreeSectionIsTakenAndColGrowsByOne) {
+    WriteNamedPack(Chosen("new.wdlp"), "New");
+    install.Write(QStringLiteral("list.ini"), "[conf]\r\ncol=2\r\n[project1]\r\nproject_name=A\r\npath=a.wdlp\r\n"
+                                              "[project3]\r\nproject_name=C\r\npath=c.wdlp\r\n");
+    EXPECT_EQ(Import(Chosen("new.wdlp")), QStringList());
+    EXPECT_EQ(ListIni(), QByteArray("[conf]\r\ncol=3\r\n[project1]\r\nproject_name=A\r\npath=a.wdlp\r\n"
+                                    "[project3]\r\nproject_name=C\r\npath=c.wdlp\r\n"
+                                    "[project2]\r\nproject_name=New\r\npath=new.wdlp\r\n"));
+}
+
+TEST_F(PackImport, APackWithoutADescriptionIsRegisteredNamelessOnceAndNotListed) {
+    WritePack(Chosen("bare.wdlp"), {{"1.gif", "GIF89a"}});
+    WritePack(Chosen("bare2.wdlp"), {{"2.gif", "GIF89a"}});
+    EXPECT_EQ(Import(Chosen("bare.wdlp")), QStringList());
+    EXPECT_EQ(Items(Form2->ListBox1), QStringList());
+    EXPECT_EQ(ListIni(), QByteArray("[project1]\r\nproject_name=\r\npath=bare.wdlp\r\n[conf]\r\ncol=1\r\n"));
+
+    EXPECT_EQ(Import(Chosen("bare2.wdlp")), QStringList({"Такой мультик уже есть!"}));
+}
+
+TEST_F(PackImport, ABadPackIsRefusedWithAnErrorAndChangesNothingOutsideTheStore) {
+    struct Case {
+        const char* what;
+        std::vector<PackEntry> entries;  // empty: the file is no zip archive
+        QByteArray raw;
+    };
+    const Case cases[] = {
+        {"no zip", {}, "just text, no archive"},
+        {"truncated", {}, Fixture("packs/truncated.wdlp")},
+        {"climbs out", {{"config.ini", "[happy_end]\r\nproject_name=Evil\r\n"}, {"../escaped.txt", "x"}}, {}},
+        {"absolute", {{"config.ini", "[happy_end]\r\nproject_name=Evil\r\n"}, {"/tmp/escaped.txt", "x"}}, {}},
+        {"through a link", {{"config.ini", "[happy_end]\r\nproject_name=Evil\r\n"},
+                            {"out", "..", true}, {"out/escaped.txt", "x"}}, {}},
+    };
+    const QByteArray index = "[conf]\r\ncol=1\r\n[project1]\r\nproject_name=Kept\r\npath=kept.wdlp\r\n";
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = Chosen(QStringLiteral("bad%1.wdlp").arg(++n));
+        if (c.entries.empty()) {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(c.raw);
+        } else {
+            WritePack(file, c.entries);
+        }
+        install.Write(QStringLiteral("list.ini"), index);
+
+        const QStringList boxes = Import(file);
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_NE(boxes[0], QStringLiteral("Такой мультик уже есть!"));
+        EXPECT_EQ(ListIni(), index);  // not even renumbered
+        EXPECT_EQ(Items(Form2->ListBox1), QStringList());
+        EXPECT_TRUE(install.Exists(QStringLiteral("mult/") + QFileInfo(file).fileName()));
+        EXPECT_FALSE(install.Exists(QStringLiteral("escaped.txt")));
+        EXPECT_FALSE(QFileInfo::exists(chosen.path() + QStringLiteral("/../escaped.txt")));
+    }
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/escaped.txt")));
+}
+
+TEST_F(PackImport, AnIndexThatCannotBeWrittenKeepsItsContent) {
+    WriteNamedPack(Chosen("new.wdlp"), "New");
+    const QByteArray index = "[conf]\r\ncol=0\r\n";
+    install.Write(QStringLiteral("list.ini"), index);
+    QFile::setPermissions(install.FilePath(QStringLiteral("list.ini")), QFileDevice::ReadOwner);
+
+    const QStringList boxes = Import(Chosen("new.wdlp"));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("list.ini")));
+    EXPECT_EQ(ListIni(), index);
+}
