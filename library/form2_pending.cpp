@@ -17,8 +17,3 @@ void TForm2::AddPackToLibrary(const QString& FileName, const QString& Folder) {
     (void)FileName;
     (void)Folder;
 }
-
-void TForm2::UpdateTimerTimer() {}
-void TForm2::IdThreadComponent1Run() {}
-void TForm2::IdThreadComponent1AfterRun() {}
-void TForm2::UpdateProgramm() {}

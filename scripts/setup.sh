@@ -7,7 +7,7 @@ packages=(
     libzip-dev libcurl4-openssl-dev
     libgtest-dev googletest libbenchmark-dev
     xvfb xauth xdotool x11-utils imagemagick trayer fonts-dejavu-core
-    python3
+    python3 openssl
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,106 @@
+#include "platform/http_client.h"
+
+#include "platform/errors.h"
+#include "platform/memory_stream.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace {
+const char kAccept[] = "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
+const char kUserAgent[] = "Mozilla/3.0 (compatible; Indy Library)";
+
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool IsSuccess(long status) { return status >= 200 && status <= 299; }
+
+// Writes the body only of a successful reply; returning less than given
+// aborts the transfer of any other.
+size_t WriteBody(char* data, size_t size, size_t count, void* userData) {
+    auto* context = static_cast<std::pair<CURL*, TMemoryStream*>*>(userData);
+    long status = 0;
+    curl_easy_getinfo(context->first, CURLINFO_RESPONSE_CODE, &status);
+    if (!IsSuccess(status))
+        return 0;
+    context->second->Write(data, std::int64_t(size * count));
+    return size * count;
+}
+}  // namespace
+
+TIdHTTP::TIdHTTP(HttpConnection connection) : Connection(std::move(connection)) {
+    InitCurlOnce();
+    cookies_ = curl_share_init();
+    if (cookies_)
+        curl_share_setopt(cookies_, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+}
+
+TIdHTTP::~TIdHTTP() {
+    Disconnect();
+    if (cookies_)
+        curl_share_cleanup(cookies_);
+}
+
+void TIdHTTP::Disconnect() {
+    // The connection lives in the easy handle; the cookies live in the share
+    // and outlast it.
+    if (handle_)
+        curl_easy_cleanup(handle_);
+    handle_ = nullptr;
+}
+
+void TIdHTTP::Get(const QString& url, TMemoryStream& into) {
+    if (!handle_)
+        handle_ = curl_easy_init();
+    if (!handle_ || !cookies_)
+        throw NetworkError(QStringLiteral("The HTTP client could not be created"));
+    CURL* h = handle_;
+    curl_easy_reset(h);
+
+    const QByteArray address = url.toUtf8();
+    const QByteArray caFile = Connection.caFile.toLocal8Bit();
+    curl_slist* headers = curl_slist_append(nullptr, kAccept);
+    std::pair<CURL*, TMemoryStream*> sink{h, &into};
+    char message[CURL_ERROR_SIZE] = {};
+
+    curl_easy_setopt(h, CURLOPT_URL, address.constData());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(h, CURLOPT_PROXY, "");  // no proxy, whatever the environment says
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(h, CURLOPT_USERAGENT, kUserAgent);
+    curl_easy_setopt(h, CURLOPT_SHARE, cookies_);
+    curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");  // cookie engine on, nothing loaded
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.isEmpty()) {
+        curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
+        curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
+    }
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // a worker thread must not get SIGALRM
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(Connection.connectTimeoutSeconds));
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(Connection.stallSeconds));
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, message);
+
+    const CURLcode result = curl_easy_perform(h);
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    // The handle must not keep pointers to this call's locals.
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, nullptr);
+    curl_slist_free_all(headers);
+
+    if (status != 0 && !IsSuccess(status))
+        throw NetworkError(QStringLiteral("HTTP/1.1 %1 for %2").arg(status).arg(url));
+    if (result != CURLE_OK) {
+        const QString detail = QString::fromLocal8Bit(message[0] ? message : curl_easy_strerror(result));
+        throw NetworkError(QStringLiteral("%1: %2").arg(url, detail));
+    }
+}
