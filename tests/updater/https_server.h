@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdlib>
+#include <functional>
+
+// A self-signed certificate for 127.0.0.1, made with openssl.
+struct TestCertificate {
+    QString cert;
+    QString key;
+
+    static TestCertificate Make(const QString& folder, const QString& name) {
+        TestCertificate made{folder + u'/' + name + ".pem", folder + u'/' + name + ".key"};
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                       "-days", "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                       made.key, "-out", made.cert});
+        if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
+            std::abort();  // the test cannot run without its certificate
+        return made;
+    }
+};
+
+// Waits for a condition with a generous time-out, letting Qt events run.
+inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 60000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+// tests/updater/https_server.py on a free loopback port, serving the files of
+// a temporary folder; stopped with the object.
+class HttpsServer {
+public:
+    explicit HttpsServer(const TestCertificate& certificate) {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(QStringLiteral("python3"),
+                       {QStringLiteral(MORVALLIN_SOURCE_DIR "/tests/updater/https_server.py"), "--cert",
+                        certificate.cert, "--key", certificate.key, "--root", root_.path(), "--log", LogPath()});
+        if (!process_.waitForStarted(60000))
+            std::abort();
+        while (!process_.canReadLine())
+            if (!process_.waitForReadyRead(60000))
+                std::abort();  // the server did not start
+        port_ = process_.readLine().trimmed().toInt();
+    }
+    ~HttpsServer() {
+        process_.kill();
+        process_.waitForFinished(60000);
+    }
+
+    QString Url() const { return QStringLiteral("https://127.0.0.1:%1").arg(port_); }
+
+    // Serves bytes under a path such as "/ru/downloads/setup/update.ver".
+    void Put(const QString& path, const QByteArray& bytes) const { WriteFile(path, bytes); }
+    // Answers the path with a status instead (a redirect points at itself).
+    void AnswerWith(const QString& path, int status) const { WriteFile(path + ".status", QByteArray::number(status)); }
+    // Sends the headers and a few bytes for the path, then stalls.
+    void Stall(const QString& path) const { WriteFile(path + ".stall", {}); }
+
+    // Every request so far: "<path> <Cookie header or ->".
+    QStringList Requests() const {
+        QFile log(LogPath());
+        if (!log.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+    QStringList RequestedPaths() const {
+        QStringList paths;
+        for (const QString& line : Requests())
+            paths << line.section(u' ', 0, 0);
+        return paths;
+    }
+
+private:
+    QString LogPath() const { return root_.path() + "/requests.log"; }
+    void WriteFile(const QString& path, const QByteArray& bytes) const {
+        const QString local = root_.path() + path;
+        QDir().mkpath(QFileInfo(local).absolutePath());
+        QFile file(local);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+            std::abort();
+    }
+
+    QTemporaryDir root_;
+    QProcess process_;
+    int port_ = 0;
+};
