@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 
 // A self-signed certificate for 127.0.0.1, made with openssl.
 struct TestCertificate {
@@ -26,6 +27,16 @@ struct TestCertificate {
         if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
             std::abort();  // the test cannot run without its certificate
         return made;
+    }
+
+    // The certificate of that name, made once per test process.
+    static const TestCertificate& Shared(const QString& name) {
+        static QTemporaryDir folder;
+        static std::map<QString, TestCertificate> made;
+        auto it = made.find(name);
+        if (it == made.end())
+            it = made.emplace(name, Make(folder.path(), name)).first;
+        return it->second;
     }
 };
 

@@ -25,16 +25,6 @@ QByteArray ReadFile(const QString& path) {
 
 class UpdateCheck : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        certificates_ = new QTemporaryDir();
-        trusted_ = TestCertificate::Make(certificates_->path(), "trusted");
-        untrusted_ = TestCertificate::Make(certificates_->path(), "untrusted");
-    }
-    static void TearDownTestSuite() {
-        delete certificates_;
-        certificates_ = nullptr;
-    }
-
     void SetUp() override {
         qputenv("TMP", temp_.path().toUtf8());
         qunsetenv("TEMP");
@@ -63,9 +53,8 @@ protected:
     QString MarkerPath() const { return markers_.path() + "/ran-with"; }
     bool InstallerRan() const { return WaitUntil([this] { return !ReadFile(MarkerPath()).isEmpty(); }); }
 
-    static inline QTemporaryDir* certificates_ = nullptr;
-    static inline TestCertificate trusted_;
-    static inline TestCertificate untrusted_;
+    const TestCertificate& trusted_ = TestCertificate::Shared("trusted");
+    const TestCertificate& untrusted_ = TestCertificate::Shared("untrusted");
     QTemporaryDir temp_;
     QTemporaryDir exeFolder_;
     QTemporaryDir markers_;
