@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <vector>
 
 // A self-signed certificate for 127.0.0.1, made with openssl.
 struct TestCertificate {
@@ -82,17 +83,28 @@ public:
     // Sends the headers and a few bytes for the path, then stalls.
     void Stall(const QString& path) const { WriteFile(path + ".stall", {}); }
 
-    // Every request so far: "<path> <Cookie header or ->".
-    QStringList Requests() const {
+    struct Request {
+        QString path;
+        QString cookie;  // "-" when none was sent
+        QString userAgent;
+        QString accept;
+    };
+    // Every request so far, in order.
+    std::vector<Request> Requests() const {
         QFile log(LogPath());
+        std::vector<Request> requests;
         if (!log.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+            return requests;
+        for (const QString& line : QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+            const QStringList f = line.split(u'\t');
+            requests.push_back({f.value(0), f.value(1), f.value(2), f.value(3)});
+        }
+        return requests;
     }
     QStringList RequestedPaths() const {
         QStringList paths;
-        for (const QString& line : Requests())
-            paths << line.section(u' ', 0, 0);
+        for (const Request& request : Requests())
+            paths << request.path;
         return paths;
     }
 

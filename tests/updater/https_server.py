@@ -5,7 +5,8 @@ Serves the files under --root by their path. Beside a served path, a file
 "<path>.status" holding a status code makes the server answer with that
 status (a redirect gets a Location to the path itself), and a file
 "<path>.stall" makes it send the headers and a few bytes, then nothing more.
-Every request is appended to --log as "<path> <Cookie header or ->". Every
+Every request is appended to --log as one line of its path and its Cookie,
+User-Agent and Accept headers ("-" when missing), separated by tabs. Every
 reply sets the cookie "visited=<path>". The port is printed on the first line.
 """
 import argparse
@@ -35,7 +36,8 @@ def main():
 
         def record(self):
             with log_lock, open(args.log, "a", encoding="utf-8") as log:
-                log.write("%s %s\n" % (self.path, self.headers.get("Cookie", "-")))
+                fields = [self.path] + [self.headers.get(h, "-") for h in ("Cookie", "User-Agent", "Accept")]
+                log.write("\t".join(fields) + "\n")
 
         def reply(self, status, body, extra_headers=()):
             self.send_response(status)

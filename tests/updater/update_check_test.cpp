@@ -212,9 +212,10 @@ TEST_F(UpdateCheck, DownloadFolderFromTheEnvironment) {
     EXPECT_EQ(updater::DownloadFolder("C:\\app\\"), "C:\\Temp\\\\Morvallin");
 }
 
-// The version client keeps its cookies from check to check; the installer's
-// client is new for every check and sends none.
-TEST_F(UpdateCheck, CookiesStayWithTheVersionClient) {
+// Both clients send the same Accept and User-Agent headers. The version
+// client keeps its cookies from check to check; the installer's client is new
+// for every check and sends none.
+TEST_F(UpdateCheck, RequestHeadersAndCookies) {
     HttpsServer server(trusted_);
     server.Put(kVersionPath, VersionFile("setup.sh", "2.0", "mismatch"));
     server.Put(kSetupPath + "setup.sh", installer_);
@@ -222,9 +223,14 @@ TEST_F(UpdateCheck, CookiesStayWithTheVersionClient) {
     Check(server);
     Check(server);
 
-    EXPECT_EQ(server.Requests(),
-              (QStringList{kVersionPath + " -", kSetupPath + "setup.sh -", kVersionPath + " visited=update.ver",
-                           kSetupPath + "setup.sh -"}));
+    QStringList cookies;
+    for (const HttpsServer::Request& request : server.Requests()) {
+        cookies << request.path + " " + request.cookie;
+        EXPECT_EQ(request.userAgent, "Mozilla/3.0 (compatible; Indy Library)");
+        EXPECT_EQ(request.accept, "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
+    }
+    EXPECT_EQ(cookies, (QStringList{kVersionPath + " -", kSetupPath + "setup.sh -",
+                                    kVersionPath + " visited=update.ver", kSetupPath + "setup.sh -"}));
 }
 
 // A download folder that another user could write is not used: the verified

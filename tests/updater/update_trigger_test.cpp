@@ -43,7 +43,7 @@ protected:
 TEST_F(UpdateTrigger, TimerFiresOnceAndStartsACheckOnlyWhenTheBoxIsChecked) {
     for (const bool checked : {true, false}) {
         SCOPED_TRACE(checked);
-        const qsizetype before = server_.Requests().size();
+        const size_t before = server_.Requests().size();
         Form2->UpdateTimer->SetEnabled(true);
         EXPECT_EQ(Form2->UpdateTimer->Interval(), 1200000);
         Form2->updatecheckbox->setChecked(checked);
@@ -52,16 +52,16 @@ TEST_F(UpdateTrigger, TimerFiresOnceAndStartsACheckOnlyWhenTheBoxIsChecked) {
         Form2->IdThreadComponent1->WaitFor();
 
         EXPECT_FALSE(Form2->UpdateTimer->Enabled());
-        EXPECT_EQ(server_.Requests().size(), before + (checked ? 1 : 0));
+        EXPECT_EQ(server_.Requests().size(), before + (checked ? 1u : 0u));
     }
 
     Form2->updatecheckbox->setChecked(true);  // too late for this run
     EXPECT_FALSE(Form2->UpdateTimer->Enabled());
     Form2->updatecheckbox->setChecked(false);
-    const qsizetype before = server_.Requests().size();
+    const size_t before = server_.Requests().size();
     Form3->Button1->click();
     Form2->IdThreadComponent1->WaitFor();
-    EXPECT_EQ(server_.Requests().size(), before + 1);
+    EXPECT_EQ(server_.Requests().size(), before + 1u);
     EXPECT_TRUE(QFileInfo::exists(temp_.path() + "/Morvallin/update.ver"));
 }
 
@@ -78,7 +78,7 @@ TEST_F(UpdateTrigger, StartDuringACheckIsIgnoredAndExitWaitsForTheCheck) {
     };
 
     Form2->IdThreadComponent1->Start();
-    ASSERT_TRUE(WaitUntil([&] { return server_.Requests().size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return server_.Requests().size() == 1u; }));
     Form2->IdThreadComponent1->Start();
     Form3->Button1->click();
     EXPECT_FALSE(ended);
@@ -87,6 +87,6 @@ TEST_F(UpdateTrigger, StartDuringACheckIsIgnoredAndExitWaitsForTheCheck) {
     Form2 = nullptr;
 
     EXPECT_TRUE(ended);
-    EXPECT_EQ(server_.Requests().size(), 1);
+    EXPECT_EQ(server_.Requests().size(), 1u);
     EXPECT_FALSE(QFileInfo::exists(temp_.path() + "/Morvallin/update.ver"));
 }
