@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <mutex>
 
 namespace {
@@ -28,6 +29,25 @@ size_t WriteBody(char* data, size_t size, size_t count, void* userData) {
         return 0;
     context->second->Write(data, std::int64_t(size * count));
     return size * count;
+}
+// Aborts a transfer whose byte counts have not moved for the stall limit.
+// libcurl's own low-speed check averages over several seconds, so it would
+// notice a server that stops sending only some seconds after the limit.
+struct StallWatch {
+    std::chrono::steady_clock::duration limit;
+    std::chrono::steady_clock::time_point lastMove = std::chrono::steady_clock::now();
+    curl_off_t moved = 0;
+};
+
+int WatchForStall(void* userData, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent) {
+    auto* watch = static_cast<StallWatch*>(userData);
+    const auto now = std::chrono::steady_clock::now();
+    if (received + sent != watch->moved) {
+        watch->moved = received + sent;
+        watch->lastMove = now;
+        return 0;
+    }
+    return now - watch->lastMove >= watch->limit ? 1 : 0;
 }
 }  // namespace
 
@@ -65,6 +85,7 @@ void TIdHTTP::Get(const QString& url, TMemoryStream& into) {
     curl_slist* headers = curl_slist_append(nullptr, kAccept);
     std::pair<CURL*, TMemoryStream*> sink{h, &into};
     char message[CURL_ERROR_SIZE] = {};
+    StallWatch watch{std::chrono::seconds(Connection.stallSeconds)};
 
     curl_easy_setopt(h, CURLOPT_URL, address.constData());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
@@ -85,6 +106,9 @@ void TIdHTTP::Get(const QString& url, TMemoryStream& into) {
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(Connection.connectTimeoutSeconds));
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(Connection.stallSeconds));
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &WatchForStall);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &watch);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, message);

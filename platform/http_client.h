@@ -13,8 +13,9 @@ struct HttpConnection {
     // store; empty: the system's store.
     QString caFile;
     int connectTimeoutSeconds = 30;
-    // A transfer that moves less than 1 byte per second for this long is
-    // aborted, so a server that stops answering never holds a caller for good.
+    // A transfer that moves no byte, or less than 1 byte per second, for
+    // this long is aborted, so a server that stops answering never holds a
+    // caller for good.
     int stallSeconds = 60;
 };
 
