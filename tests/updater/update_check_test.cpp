@@ -108,7 +108,8 @@ TEST_F(UpdateCheck, DifferentVersionInstallsTheVerifiedInstaller) {
 }
 
 // Whatever goes wrong, nothing is saved under the setup name and nothing is
-// started; an unsafe setup name is not even requested.
+// started; an unsafe setup name is not even requested, and an installed
+// version that is not text ends the check.
 TEST_F(UpdateCheck, FailuresSaveAndStartNothing) {
     const struct {
         const char* what;
@@ -116,6 +117,7 @@ TEST_F(UpdateCheck, FailuresSaveAndStartNothing) {
         bool rightDigest;
         int installerStatus;  // 0: served
         QStringList requested;
+        QVariant installed = "1.0";
     } kCases[] = {
         {"digest mismatch", "setup.sh", false, 0, {kVersionPath, kSetupPath + "setup.sh"}},
         {"installer missing", "setup.sh", true, 404, {kVersionPath, kSetupPath + "setup.sh"}},
@@ -124,10 +126,12 @@ TEST_F(UpdateCheck, FailuresSaveAndStartNothing) {
         {"name with a folder", "sub/x", true, 0, {kVersionPath}},
         {"name with a backslash", "sub\\x", true, 0, {kVersionPath}},
         {"empty name", "", true, 0, {kVersionPath}},
+        {"installed version not text", "setup.sh", true, 0, {kVersionPath}, QStringList{"1", "0"}},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
         QDir(Downloads()).removeRecursively();
+        SetRegistryValue("Version", c.installed);
         HttpsServer server(trusted_);
         server.Put(kVersionPath, VersionFile(c.setupName, "2.0", c.rightDigest ? Md5Hex(installer_) : "0123"));
         if (!c.setupName.isEmpty())
