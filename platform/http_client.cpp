@@ -78,7 +78,6 @@ void TIdHTTP::Get(const QString& url, TMemoryStream& into) {
     if (!handle_ || !cookies_)
         throw NetworkError(QStringLiteral("The HTTP client could not be created"));
     CURL* h = handle_;
-    curl_easy_reset(h);
 
     const QByteArray address = url.toUtf8();
     const QByteArray caFile = Connection.caFile.toLocal8Bit();
@@ -116,9 +115,10 @@ void TIdHTTP::Get(const QString& url, TMemoryStream& into) {
     const CURLcode result = curl_easy_perform(h);
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
-    // The handle must not keep pointers to this call's locals.
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, nullptr);
+    // The handle outlives this call (its connection stays open until
+    // Disconnect), so it must keep no pointer to the call's locals; the reset
+    // keeps the connection, and the cookies stay in the share.
+    curl_easy_reset(h);
     curl_slist_free_all(headers);
 
     if (status != 0 && !IsSuccess(status))
