@@ -70,6 +70,9 @@ def main():
 
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
+    # A client that refuses the certificate or drops a stalled reply is what
+    # some tests want: no traceback for it.
+    server.handle_error = lambda request, client_address: None
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(args.cert, args.key)
     # The handshake happens in the request's own thread, so a client that
