@@ -1,9 +1,12 @@
 #pragma once
 
 #include "ui_form2.h"
+#include "updater/update_check.h"
 
 #include <QString>
 #include <QWidget>
+
+#include <memory>
 
 class QTreeWidgetItem;
 class TColorDialog;
@@ -69,7 +72,11 @@ public:
     void DeleteFilesFromPath(const QString& APath);
     void RefrashIndexIni();
 
-    // Update check.
+    // Update check. idhttp1 fetches the version file and keeps its cookies
+    // for the run; updateServer is where the check goes (the build settings;
+    // tests aim it at a loopback server).
+    std::unique_ptr<TIdHTTP> idhttp1 = std::make_unique<TIdHTTP>();
+    updater::UpdateServer updateServer = updater::BuiltInUpdateServer();
     void UpdateTimerTimer();
     void IdThreadComponent1Run();
     void IdThreadComponent1AfterRun();

@@ -10,7 +10,7 @@ packages=(
     python3
     # tests and benchmarks
     libgtest-dev googletest libbenchmark-dev
-    xdotool x11-utils trayer desktop-file-utils
+    xdotool x11-utils trayer desktop-file-utils openssl
 )
 missing=()
 for p in "${packages[@]}"; do
