@@ -1,0 +1,88 @@
+// Start-up and one pack load with a large library: "list.ini" holds N packs
+// (10,000 unless given as the first argument), all sharing one real pack
+// file, and the playlist names ten of them, the last pack among them.
+// Prints the time from the first window's creation until all four windows
+// are created (the first pack loaded), and the time of one more pack load.
+//   build/bench/large_library_bench [packs]
+#include "app/startup.h"
+#include "library/form2.h"
+#include "platform/application.h"
+#include "platform/timer.h"
+#include "player/form7.h"
+#include "player/playback_state.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void Write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        std::abort();
+}
+
+QByteArray LibraryIndex(int packs) {
+    QByteArray text = "[conf]\r\ncol=" + QByteArray::number(packs) + "\r\n";
+    for (int i = 1; i <= packs; ++i)
+        text += "[project" + QByteArray::number(i) + "]\r\nproject_name=Pack " + QByteArray::number(i) +
+                "\r\npath=demo.wdlp\r\n";
+    return text;
+}
+
+QByteArray Playlist(int packs) {
+    QByteArray text;
+    for (int i = packs; i > 0 && i > packs - 10; --i)
+        text += "Pack " + QByteArray::number(i) + "\r\n";
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int packs = argc > 1 ? std::atoi(argv[1]) : 10000;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir settings;
+    QTemporaryDir install;
+    qputenv("XDG_CONFIG_HOME", settings.path().toUtf8());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    Application app(argc, argv);
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Morvallin"))
+        .setValue(QStringLiteral("InstallPath"), install.path() + u'/');
+
+    const QString demo = QCoreApplication::applicationDirPath() + QStringLiteral("/../demo/demo.wdlp");
+    QDir().mkpath(install.path() + QStringLiteral("/mult"));
+    if (!QFile::copy(demo, install.path() + QStringLiteral("/mult/demo.wdlp"))) {
+        std::fprintf(stderr, "the demo pack is missing: %s\n", qPrintable(demo));
+        return 1;
+    }
+    Write(install.path() + QStringLiteral("/list.ini"), LibraryIndex(packs));
+    Write(install.path() + QStringLiteral("/playlist.txt"), Playlist(packs));
+
+    QElapsedTimer clock;
+    clock.start();
+    CreateWindows();
+    const qint64 startupMs = clock.elapsed();
+    for (TTimer* timer : {Form2->Timer1, Form2->Timer2, Form2->UpdateTimer, Form7->Timer1, Form7->Timer2,
+                          Form7->Timer3, Form7->Timer4})
+        timer->SetEnabled(false);
+
+    clock.restart();
+    Form7->LoadPack(1);
+    const qint64 loadMs = clock.elapsed();
+    const bool loaded = AnimationGif->FrameCount() > 0 && Form2->ListBox1->count() == packs - 10;
+
+    std::printf("%d packs: start-up to all windows created %lld ms, one pack load %lld ms%s\n", packs,
+                static_cast<long long>(startupMs), static_cast<long long>(loadMs),
+                loaded ? "" : " (FAILED: the pack or the lists did not load)");
+    DestroyWindows();
+    return loaded ? 0 : 1;
+}
