@@ -239,5 +239,5 @@ TEST(TIniFile, LargeIndexLookupsKeepFirstMatchAndFileOrder) {
     ini.EraseSection("project7");  // both sections of that name
     EXPECT_FALSE(ini.SectionExists("project7"));
     EXPECT_EQ(ini.ReadString("project8", "project_name", "d"), "P8");
-    EXPECT_EQ(ini.ReadSections().size(), 2999);
+    EXPECT_EQ(ini.ReadSections().size(), 3000);  // "conf" and 2,999 packs
 }
