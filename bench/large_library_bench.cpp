@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +67,10 @@ int main(int argc, char** argv) {
     }
     Write(install.path() + QStringLiteral("/list.ini"), LibraryIndex(packs));
     Write(install.path() + QStringLiteral("/playlist.txt"), Playlist(packs));
+
+    // A library file is older than the two seconds after which its parsed
+    // form is kept, as at any real start-up.
+    QThread::msleep(2100);
 
     QElapsedTimer clock;
     clock.start();

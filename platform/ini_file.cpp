@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
+#include <time.h>
 
 namespace {
 struct LoadedIni {
@@ -46,19 +47,31 @@ struct FileVersion {
     }
 };
 
+// File times advance in coarse steps (a clock tick, seconds on some file
+// systems), so a file changed within this time of being parsed could change
+// again without its times showing it. Such a file is parsed at every read
+// until it has been still for this long; the change time cannot be set back.
+constexpr qint64 kSettleNs = 2'000'000'000;
+
+bool SettledBefore(const timespec& changed) {
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const qint64 age = (qint64(now.tv_sec) - changed.tv_sec) * 1'000'000'000 + (now.tv_nsec - changed.tv_nsec);
+    return age > kSettleNs;
+}
+
 // Parsed documents of the files read lately. A read re-parses a file only
 // when its identity, size or times have changed since it was parsed, so a
 // caller that reads every section of a large file stays linear, while a
-// file changed on disk is still seen by the next read. Whole-file writes
-// rename a new file over the old one, which gives it a new identity.
-// The update thread reads INI files too, hence the lock.
+// file changed on disk is still seen by the next read. The update thread
+// reads INI files too, hence the lock.
 class ParsedFiles {
 public:
     std::shared_ptr<const IniDocument> Get(const QString& path) {
         const QByteArray native = EncodedPath(path);
         struct stat status {};
         if (stat(native.constData(), &status) != 0 || !S_ISREG(status.st_mode))
-            return Uncached(path);
+            return Parse(path);
         const FileVersion version(status);
         {
             const std::lock_guard lock(mutex_);
@@ -66,12 +79,9 @@ public:
             if (found != files_.constEnd() && found->version == version)
                 return found->document;
         }
-        std::shared_ptr<const IniDocument> document;
-        try {
-            document = std::make_shared<const IniDocument>(Load(path).document);
-        } catch (const FileOpenError&) {
-            return std::make_shared<const IniDocument>();
-        }
+        std::shared_ptr<const IniDocument> document = Parse(path);
+        if (!SettledBefore(status.st_ctim))
+            return document;
         const std::lock_guard lock(mutex_);
         if (files_.size() >= kMaxFiles)
             files_.clear();
@@ -86,9 +96,8 @@ private:
         std::shared_ptr<const IniDocument> document;
     };
 
-    // A missing file reads as empty; anything else that is no regular file
-    // is read (and refused) as before, without being kept.
-    static std::shared_ptr<const IniDocument> Uncached(const QString& path) {
+    // A missing or unreadable file reads as empty.
+    static std::shared_ptr<const IniDocument> Parse(const QString& path) {
         try {
             return std::make_shared<const IniDocument>(Load(path).document);
         } catch (const FileOpenError&) {

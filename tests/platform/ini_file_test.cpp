@@ -5,6 +5,7 @@
 #include "support/test_env.h"
 
 #include <QFile>
+#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -188,11 +189,13 @@ TEST(TIniFile, ReadsEachEncodingAndWritesItBack) {
 }
 
 // Reads reuse the parsed file only while it is unchanged: every kind of
-// change on disk is seen by the next read of the same reader.
+// change on disk is seen by the next read of the same reader, also of a
+// file that had been still long enough to be kept parsed.
 TEST(TIniFile, EveryChangeOnDiskIsSeenByTheNextRead) {
     TempInstall dir;
     dir.Write("list.ini", "[conf]\ncol=1\n");
     TIniFile ini(IniPath(dir));
+    QThread::msleep(2100);  // a file still for two seconds is kept parsed
     const QString file = dir.FilePath("list.ini");
     struct Change { const char* what; std::function<void()> apply; const char* col; };
     const Change changes[] = {
