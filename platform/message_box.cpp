@@ -3,7 +3,9 @@
 #include "platform/errors.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 
 namespace {
@@ -11,7 +13,10 @@ QString g_title = QStringLiteral("Morvallin");
 int g_openBoxes = 0;
 bool g_menuOpen = false;
 
-void RunBox(QMessageBox& box) {
+// The open error box of each repeating source.
+QHash<const void*, QPointer<QMessageBox>> g_sourceBoxes;
+
+void PrepareBox(QMessageBox& box) {
     box.setWindowTitle(g_title);
     box.setStandardButtons(QMessageBox::Ok);
     box.adjustSize();
@@ -19,9 +24,25 @@ void RunBox(QMessageBox& box) {
         const QRect area = screen->geometry();
         box.move(area.center() - box.rect().center());
     }
+}
+
+void RunBox(QMessageBox& box) {
+    PrepareBox(box);
     ++g_openBoxes;
     box.exec();
     --g_openBoxes;
+}
+
+void SetErrorLook(QMessageBox& box, const QString& message) {
+    box.setIcon(QMessageBox::Critical);
+    box.setText(ErrorBoxText(message));
+    box.setTextFormat(Qt::PlainText);
+}
+
+QString ExceptionMessage(const std::exception& error) {
+    if (auto* platformError = dynamic_cast<const PlatformError*>(&error))
+        return platformError->message();
+    return QString::fromLocal8Bit(error.what());
 }
 }  // namespace
 
@@ -49,20 +70,42 @@ QString ErrorBoxText(const QString& message) {
 
 void ShowErrorBox(const QString& message) {
     QMessageBox box;
-    box.setIcon(QMessageBox::Critical);
-    box.setText(ErrorBoxText(message));
-    box.setTextFormat(Qt::PlainText);
+    SetErrorLook(box, message);
     RunBox(box);
 }
 
-void ShowException(const std::exception& error) {
-    if (auto* platformError = dynamic_cast<const PlatformError*>(&error))
-        ShowErrorBox(platformError->message());
-    else
-        ShowErrorBox(QString::fromLocal8Bit(error.what()));
-}
+void ShowException(const std::exception& error) { ShowErrorBox(ExceptionMessage(error)); }
 
 void ShowUnknownException() { ShowErrorBox(QStringLiteral("Unknown error")); }
+
+bool ErrorBoxOpenFor(const void* source) {
+    const auto found = g_sourceBoxes.constFind(source);
+    return found != g_sourceBoxes.constEnd() && !found->isNull();
+}
+
+void ShowErrorBoxFor(const void* source, const QString& message) {
+    if (ErrorBoxOpenFor(source))
+        return;
+    // Modal to the windows, as every box is, but without a loop of its own:
+    // the source's handler returns at once. Closing the box deletes it.
+    auto* box = new QMessageBox;
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    SetErrorLook(*box, message);
+    PrepareBox(*box);
+    g_sourceBoxes.insert(source, box);
+    QObject::connect(box, &QObject::destroyed, [source] {
+        if (g_sourceBoxes.value(source).isNull())
+            g_sourceBoxes.remove(source);
+    });
+    box->show();
+}
+
+void ShowExceptionFor(const void* source, const std::exception& error) {
+    ShowErrorBoxFor(source, ExceptionMessage(error));
+}
+
+void ShowUnknownExceptionFor(const void* source) { ShowErrorBoxFor(source, QStringLiteral("Unknown error")); }
 
 bool ModalUiOpen() { return g_openBoxes > 0 || g_menuOpen || QApplication::activeModalWidget(); }
 

@@ -1,4 +1,12 @@
+#include "platform/message_box.h"
 #include "platform/timer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QMessageBox>
+#include <QPointer>
+#include <stdexcept>
 
 #include <QEventLoop>
 #include <QStringList>
@@ -123,4 +131,65 @@ TEST(TTimer, ModalLoopInAFloorTickLetsTheOtherTimersRun) {
     EXPECT_GE(slowerTicksInside, 2);
     EXPECT_EQ(reentered, 0);
     EXPECT_GE(modalTicks, 2) << "ticks again once its modal loop has ended";
+}
+
+// The open error boxes of the application, shown or not yet answered.
+static QList<QMessageBox*> OpenBoxes() {
+    QList<QMessageBox*> boxes;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+            boxes << box;
+    return boxes;
+}
+
+// A handler that fails at every tick: its timer keeps firing while the error
+// box is open, and the box stays the only one until it is answered; after
+// that the next failure opens the next box. Another timer's failure gets a
+// box of its own.
+TEST(TTimer, FailingHandlerKeepsFiringUnderOneErrorBox) {
+    // Whatever happens, no box outlives the test (a blocking box would hang it).
+    QTimer rescue;
+    QObject::connect(&rescue, &QTimer::timeout, [] {
+        for (QMessageBox* box : OpenBoxes())
+            box->close();
+    });
+    rescue.start(20000);
+
+    TTimer timer(nullptr, 10, true);
+    int ticks = 0;
+    timer.OnTimer = [&] {
+        ++ticks;
+        throw std::runtime_error("The image of state 2 is missing");
+    };
+    QDeadlineTimer deadline(15000);
+    while (ticks < 20 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_GE(ticks, 20);
+    QList<QMessageBox*> boxes = OpenBoxes();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(ErrorBoxOpenFor(&timer));
+    EXPECT_EQ(boxes[0]->text(), QStringLiteral("The image of state 2 is missing."));
+    EXPECT_EQ(boxes[0]->windowTitle(), QStringLiteral("Morvallin"));
+    EXPECT_EQ(boxes[0]->icon(), QMessageBox::Critical);
+    EXPECT_NE(boxes[0]->button(QMessageBox::Ok), nullptr);
+
+    TTimer other(nullptr, 10, true);
+    other.OnTimer = [] { throw std::runtime_error("other"); };
+    while (OpenBoxes().size() < 2 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    other.SetEnabled(false);
+    EXPECT_EQ(OpenBoxes().size(), 2);
+
+    const QPointer<QMessageBox> first = boxes[0];
+    first->button(QMessageBox::Ok)->click();
+    while (first && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);  // closed boxes delete themselves
+    const int ticksAfterOk = ticks;
+    while (ticks == ticksAfterOk && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    timer.SetEnabled(false);
+    EXPECT_TRUE(ErrorBoxOpenFor(&timer));  // the next failure's box
+    EXPECT_EQ(OpenBoxes().size(), 2);
+    for (QMessageBox* box : OpenBoxes())
+        box->close();
 }
