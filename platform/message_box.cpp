@@ -8,13 +8,26 @@
 #include <QPointer>
 #include <QScreen>
 
+#include <utility>
+
 namespace {
 QString g_title = QStringLiteral("Morvallin");
 int g_openBoxes = 0;
 bool g_menuOpen = false;
 
-// The open error box of each repeating source.
+// The open error box of each repeating source, and the latest error of each
+// source that waits for the boxes on the screen to close.
 QHash<const void*, QPointer<QMessageBox>> g_sourceBoxes;
+QList<std::pair<const void*, QString>> g_pending;
+
+bool SourceBoxOpen() {
+    for (const QPointer<QMessageBox>& box : std::as_const(g_sourceBoxes))
+        if (!box.isNull())
+            return true;
+    return false;
+}
+
+void ShowPendingBox();
 
 void PrepareBox(QMessageBox& box) {
     box.setWindowTitle(g_title);
@@ -31,6 +44,7 @@ void RunBox(QMessageBox& box) {
     ++g_openBoxes;
     box.exec();
     --g_openBoxes;
+    ShowPendingBox();
 }
 
 void SetErrorLook(QMessageBox& box, const QString& message) {
@@ -83,9 +97,8 @@ bool ErrorBoxOpenFor(const void* source) {
     return found != g_sourceBoxes.constEnd() && !found->isNull();
 }
 
-void ShowErrorBoxFor(const void* source, const QString& message) {
-    if (ErrorBoxOpenFor(source))
-        return;
+namespace {
+void OpenSourceBox(const void* source, const QString& message) {
     // Modal to the windows, as every box is, but without a loop of its own:
     // the source's handler returns at once. Closing the box deletes it.
     auto* box = new QMessageBox;
@@ -97,8 +110,35 @@ void ShowErrorBoxFor(const void* source, const QString& message) {
     QObject::connect(box, &QObject::destroyed, [source] {
         if (g_sourceBoxes.value(source).isNull())
             g_sourceBoxes.remove(source);
+        // The next waiting error once this box has gone.
+        QMetaObject::invokeMethod(qApp, [] { ShowPendingBox(); }, Qt::QueuedConnection);
     });
     box->show();
+}
+
+void ShowPendingBox() {
+    if (g_pending.isEmpty() || g_openBoxes > 0 || SourceBoxOpen())
+        return;
+    const auto [source, message] = g_pending.takeFirst();
+    OpenSourceBox(source, message);
+}
+}  // namespace
+
+void ShowErrorBoxFor(const void* source, const QString& message) {
+    if (ErrorBoxOpenFor(source))
+        return;
+    // One box at a time: boxes that pile up over each other would hide the
+    // one that blocks its caller. The latest error of each source waits.
+    if (g_openBoxes > 0 || SourceBoxOpen()) {
+        for (auto& [waiting, text] : g_pending)
+            if (waiting == source) {
+                text = message;
+                return;
+            }
+        g_pending.append({source, message});
+        return;
+    }
+    OpenSourceBox(source, message);
 }
 
 void ShowExceptionFor(const void* source, const std::exception& error) {
@@ -107,6 +147,6 @@ void ShowExceptionFor(const void* source, const std::exception& error) {
 
 void ShowUnknownExceptionFor(const void* source) { ShowErrorBoxFor(source, QStringLiteral("Unknown error")); }
 
-bool ModalUiOpen() { return g_openBoxes > 0 || g_menuOpen || QApplication::activeModalWidget(); }
+bool ModalUiOpen() { return g_openBoxes > 0 || SourceBoxOpen() || g_menuOpen || QApplication::activeModalWidget(); }
 
 void SetPopupMenuOpen(bool open) { g_menuOpen = open; }

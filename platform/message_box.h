@@ -24,7 +24,8 @@ void ShowUnknownException();
 // same box, shown without a nested event loop, so the call returns at once
 // and the source goes on (its timer keeps firing while the box is open).
 // While a box for a source is open, further errors of that source open no
-// second box.
+// second box. While another box is open, the source's latest error waits
+// and shows when the boxes on the screen have closed: one box at a time.
 void ShowErrorBoxFor(const void* source, const QString& message);
 void ShowExceptionFor(const void* source, const std::exception& error);
 void ShowUnknownExceptionFor(const void* source);

@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QPointer>
+#include <functional>
 #include <stdexcept>
 
 #include <QEventLoop>
@@ -143,9 +144,9 @@ static QList<QMessageBox*> OpenBoxes() {
 }
 
 // A handler that fails at every tick: its timer keeps firing while the error
-// box is open, and the box stays the only one until it is answered; after
-// that the next failure opens the next box. Another timer's failure gets a
-// box of its own.
+// box is open, and the box stays the only one until it is answered. Errors
+// that come meanwhile (another timer's, this one's) wait, and show one box
+// at a time as the boxes are answered.
 TEST(TTimer, FailingHandlerKeepsFiringUnderOneErrorBox) {
     // Whatever happens, no box outlives the test (a blocking box would hang it).
     QTimer rescue;
@@ -154,6 +155,11 @@ TEST(TTimer, FailingHandlerKeepsFiringUnderOneErrorBox) {
             box->close();
     });
     rescue.start(20000);
+    QDeadlineTimer deadline(15000);
+    const auto runUntil = [&](const std::function<bool()>& done) {
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
 
     TTimer timer(nullptr, 10, true);
     int ticks = 0;
@@ -161,9 +167,7 @@ TEST(TTimer, FailingHandlerKeepsFiringUnderOneErrorBox) {
         ++ticks;
         throw std::runtime_error("The image of state 2 is missing");
     };
-    QDeadlineTimer deadline(15000);
-    while (ticks < 20 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    runUntil([&] { return ticks >= 20; });
     EXPECT_GE(ticks, 20);
     QList<QMessageBox*> boxes = OpenBoxes();
     ASSERT_EQ(boxes.size(), 1);
@@ -174,22 +178,25 @@ TEST(TTimer, FailingHandlerKeepsFiringUnderOneErrorBox) {
     EXPECT_NE(boxes[0]->button(QMessageBox::Ok), nullptr);
 
     TTimer other(nullptr, 10, true);
-    other.OnTimer = [] { throw std::runtime_error("other"); };
-    while (OpenBoxes().size() < 2 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    int otherTicks = 0;
+    other.OnTimer = [&] {
+        ++otherTicks;
+        throw std::runtime_error("other");
+    };
+    runUntil([&] { return otherTicks >= 3; });
     other.SetEnabled(false);
-    EXPECT_EQ(OpenBoxes().size(), 2);
+    EXPECT_EQ(OpenBoxes().size(), 1);
 
-    const QPointer<QMessageBox> first = boxes[0];
-    first->button(QMessageBox::Ok)->click();
-    while (first && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);  // closed boxes delete themselves
-    const int ticksAfterOk = ticks;
-    while (ticks == ticksAfterOk && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // Each answer brings the next waiting error, one box at a time.
+    for (const QString expected : {QStringLiteral("other."), QStringLiteral("The image of state 2 is missing.")}) {
+        const QPointer<QMessageBox> answered = OpenBoxes().value(0);
+        ASSERT_TRUE(answered);
+        answered->button(QMessageBox::Ok)->click();
+        runUntil([&] { return !answered && !OpenBoxes().isEmpty(); });
+        ASSERT_EQ(OpenBoxes().size(), 1);
+        EXPECT_EQ(OpenBoxes()[0]->text(), expected);
+    }
     timer.SetEnabled(false);
-    EXPECT_TRUE(ErrorBoxOpenFor(&timer));  // the next failure's box
-    EXPECT_EQ(OpenBoxes().size(), 2);
     for (QMessageBox* box : OpenBoxes())
         box->close();
 }
