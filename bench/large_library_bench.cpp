@@ -5,6 +5,7 @@
 // are created (the first pack loaded), and the time of one more pack load.
 //   build/bench/large_library_bench [packs]
 #include "app/startup.h"
+#include "bench_program.h"
 #include "library/form2.h"
 #include "platform/application.h"
 #include "platform/timer.h"
@@ -23,12 +24,6 @@
 #include <cstdlib>
 
 namespace {
-
-void Write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        std::abort();
-}
 
 QByteArray LibraryIndex(int packs) {
     QByteArray text = "[conf]\r\ncol=" + QByteArray::number(packs) + "\r\n";
@@ -49,24 +44,17 @@ QByteArray Playlist(int packs) {
 
 int main(int argc, char** argv) {
     const int packs = argc > 1 ? std::atoi(argv[1]) : 10000;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir settings;
-    QTemporaryDir install;
-    qputenv("XDG_CONFIG_HOME", settings.path().toUtf8());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    Application app(argc, argv);
-    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Morvallin"))
-        .setValue(QStringLiteral("InstallPath"), install.path() + u'/');
+    BenchProgram program(argc, argv);
+    const QString install = program.Install();
 
     const QString demo = QCoreApplication::applicationDirPath() + QStringLiteral("/../demo/demo.wdlp");
-    QDir().mkpath(install.path() + QStringLiteral("/mult"));
-    if (!QFile::copy(demo, install.path() + QStringLiteral("/mult/demo.wdlp"))) {
+    QDir().mkpath(install + QStringLiteral("/mult"));
+    if (!QFile::copy(demo, install + QStringLiteral("/mult/demo.wdlp"))) {
         std::fprintf(stderr, "the demo pack is missing: %s\n", qPrintable(demo));
         return 1;
     }
-    Write(install.path() + QStringLiteral("/list.ini"), LibraryIndex(packs));
-    Write(install.path() + QStringLiteral("/playlist.txt"), Playlist(packs));
+    BenchProgram::Write(install + QStringLiteral("/list.ini"), LibraryIndex(packs));
+    BenchProgram::Write(install + QStringLiteral("/playlist.txt"), Playlist(packs));
 
     // A library file is older than the two seconds after which its parsed
     // form is kept, as at any real start-up.
@@ -76,9 +64,7 @@ int main(int argc, char** argv) {
     clock.start();
     CreateWindows();
     const qint64 startupMs = clock.elapsed();
-    for (TTimer* timer : {Form2->Timer1, Form2->Timer2, Form2->UpdateTimer, Form7->Timer1, Form7->Timer2,
-                          Form7->Timer3, Form7->Timer4})
-        timer->SetEnabled(false);
+    BenchProgram::StopTimers();
 
     clock.restart();
     Form7->LoadPack(1);

@@ -8,14 +8,11 @@ set -euo pipefail
 binary=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb_session.sh"
+source "$here/tray_host.sh"
 
 fail() { echo "FAIL: $*"; cat "$E2E_TMP/app.log"; exit 1; }
 
-trayer --edge top --align right --widthtype pixel --width 120 \
-    --heighttype pixel --height 28 >"$E2E_TMP/trayer.log" 2>&1 &
-TRAYER_PID=$!
-trap 'kill $TRAYER_PID 2>/dev/null || true; e2e_cleanup' EXIT
-sleep 0.5
+e2e_start_tray_host
 
 # Program windows that are dialogs, as "id x y width height" lines.
 dialogs() {
@@ -36,40 +33,6 @@ wait_for_dialogs() {  # at least $1 dialogs
         sleep 0.1
     done
     return 1
-}
-
-tray_icon() {
-    local icon=""
-    for _ in $(seq 100); do
-        icon=$(xwininfo -root -tree | awk '/"Morvallin": \("morvallin"/ && $0 ~ /22x|24x|26x|28x/ {print $NF; exit}')
-        [ -n "$icon" ] && break
-        sleep 0.1
-    done
-    echo "$icon"
-}
-
-choose_exit_from_tray() {
-    local icon ix iy
-    icon=$(tray_icon)
-    [ -n "$icon" ] || fail "no tray icon appeared"
-    read -r ix iy < <(echo "$icon" | sed -E 's/\+([0-9-]+)\+([0-9-]+)/\1 \2/')
-    xdotool mousemove $((ix + 8)) $((iy + 8)) click 3
-    sleep 0.5
-    xdotool key Up Return
-}
-
-wait_for_exit() {
-    local status=""
-    for _ in $(seq 100); do
-        if ! kill -0 "$APP_PID" 2>/dev/null; then
-            wait "$APP_PID" && status=0 || status=$?
-            APP_PID=""
-            break
-        fi
-        sleep 0.1
-    done
-    [ -n "$status" ] || fail "the program did not exit with a box open"
-    [ "$status" = 0 ] || fail "exit code $status"
 }
 
 check_saved() {
@@ -95,8 +58,8 @@ start_broken() {
 start_broken
 wait_for_dialogs 1 || fail "the creation's error box did not appear"
 rm "$INSTALL_DIR/config.ini" "$INSTALL_DIR/playlist.txt"
-choose_exit_from_tray
-wait_for_exit
+e2e_choose_exit_from_tray
+e2e_wait_for_exit
 check_saved
 echo "ok: exit from the tray menu while start-up waits on an error box"
 
@@ -121,7 +84,7 @@ sleep 2
 count=$(dialogs | wc -l)
 [ "$count" = 1 ] || fail "$count error boxes open after the answers and twenty failing steps"
 rm "$INSTALL_DIR/config.ini" "$INSTALL_DIR/playlist.txt"
-choose_exit_from_tray
-wait_for_exit
+e2e_choose_exit_from_tray
+e2e_wait_for_exit
 check_saved
 echo "ok: exit from the tray menu while the step's error box is open; one box at a time"
