@@ -3,7 +3,9 @@
 // file, and the playlist names ten of them, the last pack among them.
 // Prints the time from the first window's creation until all four windows
 // are created (the first pack loaded), and the time of one more pack load.
-//   build/bench/large_library_bench [packs]
+// With --fresh the files are read at once, while their parsed form is not
+// kept yet (the worst case, right after "list.ini" was written).
+//   build/bench/large_library_bench [packs] [--fresh]
 #include "app/startup.h"
 #include "bench_program.h"
 #include "library/form2.h"
@@ -43,7 +45,8 @@ QByteArray Playlist(int packs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int packs = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const int packs = argc > 1 && argv[1][0] != '-' ? std::atoi(argv[1]) : 10000;
+    const bool fresh = QByteArray(argv[argc - 1]) == "--fresh";
     BenchProgram program(argc, argv);
     const QString install = program.Install();
 
@@ -58,7 +61,8 @@ int main(int argc, char** argv) {
 
     // A library file is older than the two seconds after which its parsed
     // form is kept, as at any real start-up.
-    QThread::msleep(2100);
+    if (!fresh)
+        QThread::msleep(2100);
 
     QElapsedTimer clock;
     clock.start();

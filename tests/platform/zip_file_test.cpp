@@ -224,6 +224,7 @@ TEST(ZipExtraction, ArchiveFilesAboveTheLimitAreNotRead) {
         ADD_FAILURE() << "no error";
     } catch (const ArchiveError& error) {
         EXPECT_TRUE(error.message().contains("big.wdlp")) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains("more than 256 MiB")) << error.message().toStdString();
     }
     EXPECT_FALSE(dir.Exists("files"));
 }
