@@ -2,7 +2,10 @@
 
 #include "ui_form3.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QWidget>
+
+#include <memory>
 
 class QSystemTrayIcon;
 
@@ -43,6 +46,12 @@ protected:
 private:
     void CreateTrayIcon();
     bool TrayIconIsOwnWindow() const;
+    QWidget* EmbeddedTrayWindow() const;
+    // The right button's release over the tray icon's own window while a
+    // modal box blocks it (the platform drops the event then).
+    bool TrayReleaseWhileBlocked(void* nativeEvent);
+
+    std::unique_ptr<QAbstractNativeEventFilter> trayPointer_;
 
     bool closed_ = false;
 };

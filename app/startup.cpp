@@ -30,8 +30,10 @@ void PreferX11Platform() {
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 }
 
-void CreateWindows() {
+void CreateWindows(const std::function<void()>& afterMainWindow) {
     CreateWindow(Form3);
+    if (afterMainWindow)
+        afterMainWindow();
     CreateWindow(Form2);
     CreateWindow(Form1);
     CreateWindow(Form7);
@@ -52,7 +54,12 @@ int RunProgram(int argc, char** argv) {
     InitResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/morvallin.png")));
 
-    CreateWindows();
+    CreateWindows([] {
+        // Exit may be chosen from the tray while a box of the start-up is
+        // open, before the main loop runs: exit() ends the boxes' own loops
+        // (quit() would wait for the main one).
+        QObject::connect(Form3, &TForm3::Closed, qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    });
     RunMessageLoop();
     DestroyWindows();
     return 0;

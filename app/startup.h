@@ -3,6 +3,8 @@
 // The program's start-up and run, in separate steps so tests can run the
 // window creation in-process.
 
+#include <functional>
+
 // Prefers the X11 platform (XWayland on Wayland sessions) unless the user
 // chose one: absolute placement and stacking are X11 services. Call before
 // the application object exists.
@@ -11,7 +13,8 @@ void PreferX11Platform();
 // Creates the four windows in the order Form3, Form2, Form1, Form7. Each
 // global instance is set before its creation handler runs; an error in a
 // creation handler shows the error box, and start-up goes on.
-void CreateWindows();
+// afterMainWindow runs once Form3 exists, before the others are created.
+void CreateWindows(const std::function<void()>& afterMainWindow = {});
 // Destroys the windows in reverse order and clears their instances; waits
 // for an update check in progress.
 void DestroyWindows();

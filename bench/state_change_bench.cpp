@@ -2,6 +2,7 @@
 // read key by key, four formulas compiled and run, a 64 × 64 GIF of 8 frames
 // decoded and copied into the image control twice. Reports the median.
 #include "app/startup.h"
+#include "bench_program.h"
 #include "library/form2.h"
 #include "platform/application.h"
 #include "platform/timer.h"
@@ -31,13 +32,6 @@ void Copy(const QString& from, const QString& to) {
         std::abort();
 }
 
-void Write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        std::abort();
-    file.write(bytes);
-}
-
 void BM_StateChange(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
@@ -55,27 +49,18 @@ BENCHMARK(BM_StateChange)->Unit(benchmark::kMicrosecond)->Repetitions(9)->Report
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir settings;
-    QTemporaryDir install;
-    qputenv("XDG_CONFIG_HOME", settings.path().toUtf8());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    Application app(argc, argv);
-    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Morvallin"))
-        .setValue(QStringLiteral("InstallPath"), install.path() + u'/');
-    Write(install.path() + QStringLiteral("/playlist.txt"), {});
+    BenchProgram program(argc, argv);
+    const QString installPath = program.Install();
+    BenchProgram::Write(installPath + QStringLiteral("/playlist.txt"), {});
 
     CreateWindows();  // an empty playlist: nothing is loaded
-    for (TTimer* timer : {Form2->Timer1, Form2->Timer2, Form2->UpdateTimer, Form7->Timer1, Form7->Timer2,
-                          Form7->Timer3, Form7->Timer4})
-        timer->SetEnabled(false);
+    BenchProgram::StopTimers();
 
     const QString gif = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../tests/fixtures/gif/walk_64x64.gif"));
-    const QString files = install.path() + QStringLiteral("/files/");
+    const QString files = installPath + QStringLiteral("/files/");
     QDir().mkpath(files);
     Copy(gif, files + QStringLiteral("2.gif"));
-    Write(files + QStringLiteral("config.ini"), kStateFile);
+    BenchProgram::Write(files + QStringLiteral("config.ini"), kStateFile);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

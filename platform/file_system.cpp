@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <limits>
 #include <unistd.h>
 
 namespace {
@@ -110,8 +111,8 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
     if (exists) {
         if (S_ISDIR(status.st_mode))
             RaiseCreateError(target, EISDIR);
-        if (IsReadOnly(target, status))
-            RaiseCreateError(target, EACCES);
+        if (const int reason = ReadOnlyReason(target, status))
+            RaiseCreateError(target, reason);
         // Write through a link: the link stays and its file gets the content.
         char resolved[PATH_MAX];
         if (realpath(target.constData(), resolved))
@@ -119,8 +120,10 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
     }
     const QByteArray folder = FolderOf(target);
     struct stat folderStatus {};
-    if (stat(folder.constData(), &folderStatus) == 0 && IsReadOnly(folder, folderStatus))
-        RaiseCreateError(target, EACCES);
+    if (stat(folder.constData(), &folderStatus) == 0) {
+        if (const int reason = ReadOnlyReason(folder, folderStatus))
+            RaiseCreateError(target, reason);
+    }
 
     QByteArray temp;
     const int fd = CreateFileBeside(target, temp);
@@ -149,6 +152,10 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
 }
 
 QByteArray ReadWholeFile(const QString& path) {
+    return *ReadWholeFileUpTo(path, std::numeric_limits<qint64>::max());
+}
+
+std::optional<QByteArray> ReadWholeFileUpTo(const QString& path, qint64 maxBytes) {
     const QByteArray native = EncodedPath(path);
     auto raise = [&](int error) {
         throw FileOpenError(QStringLiteral("Cannot open file \"%1\". %2")
@@ -164,6 +171,10 @@ QByteArray ReadWholeFile(const QString& path) {
         close(fd);
         raise(error);
     }
+    if (status.st_size > maxBytes) {
+        close(fd);
+        return std::nullopt;
+    }
     QByteArray bytes;
     bytes.reserve(static_cast<qsizetype>(status.st_size));
     char buffer[65536];
@@ -178,6 +189,10 @@ QByteArray ReadWholeFile(const QString& path) {
         }
         if (got == 0)
             break;
+        if (got > maxBytes - bytes.size()) {  // grew since it was measured
+            close(fd);
+            return std::nullopt;
+        }
         bytes.append(buffer, got);
     }
     close(fd);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // Paths are formed by plain concatenation with "\" tails, as the stored
 // settings and packs expect. NativePath() reads "\" as a separator and folds
@@ -33,6 +34,9 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes);
 // Reads a whole regular file; raises FileOpenError naming the path (also for
 // a folder, a device or a pipe, which are never waited on).
 QByteArray ReadWholeFile(const QString& path);
+// The same for a file of at most maxBytes; a larger file is not read (no
+// more than maxBytes + 1 bytes are ever held) and gives nothing.
+std::optional<QByteArray> ReadWholeFileUpTo(const QString& path, qint64 maxBytes);
 
 // File attributes as the folder search reports them.
 enum FileAttribute : unsigned {

@@ -16,6 +16,9 @@ constexpr int kDefaultStoredDelay = 10;
 constexpr int kMinStoredDelay = 3;
 constexpr int kMaxStoredDelay = 1000;
 constexpr int kMaxSpeed = 1000;
+// GIF files above this size are refused before they are read: a character's
+// state takes a few hundred KiB to a few MiB.
+constexpr qint64 kMaxFileBytes = 64LL * 1024 * 1024;
 // Decoded frames beyond this size are refused rather than exhausting memory.
 constexpr qint64 kMaxDecodedBytes = 512LL * 1024 * 1024;
 // A frame timer later than this catches up from now instead of from its due time.
@@ -44,7 +47,13 @@ void TGIFImage::Clear() {
 void TGIFImage::LoadFromFile(const QString& path) {
     Clear();
     const QString file = NativePath(path);
-    QByteArray bytes = ReadWholeFile(file);
+    std::optional<QByteArray> read = ReadWholeFileUpTo(file, kMaxFileBytes);
+    if (!read)
+        throw ImageError(QStringLiteral("\"%1\" is larger than %2 MiB, more than any GIF image of a pack; "
+                                        "it was not read")
+                             .arg(file)
+                             .arg(kMaxFileBytes / (1024 * 1024)));
+    QByteArray bytes = std::move(*read);
     const std::vector<int> storedDelays = StoredGifDelays(bytes);
 
     QBuffer buffer(&bytes);

@@ -39,7 +39,8 @@ public:
     void Clear();
     // Replaces the frames with those of a GIF file ("\" reads as a separator).
     // A missing file raises FileOpenError; a file that is no GIF image raises
-    // ImageError. After a failure the image is empty.
+    // ImageError, as does a file above 64 MiB, which is not read. After a
+    // failure the image is empty.
     void LoadFromFile(const QString& path);
     // Becomes a copy of source: frames, animation settings and clock, playing
     // nothing until started. Later changes of either do not reach the other.

@@ -20,6 +20,21 @@ void RunGuarded(Handler&& handler) {
     }
 }
 
+// The same for the handler of a repeating source (a timer): the error box is
+// shown without blocking and at most one per source is open at a time (see
+// ShowErrorBoxFor), so the source keeps running and a repeating failure
+// cannot flood the screen.
+template <class Handler>
+void RunGuardedFor(const void* source, Handler&& handler) {
+    try {
+        std::forward<Handler>(handler)();
+    } catch (const std::exception& error) {
+        ShowExceptionFor(source, error);
+    } catch (...) {
+        ShowUnknownExceptionFor(source);
+    }
+}
+
 template <class Handler>
 auto Guarded(Handler handler) {
     return [handler = std::move(handler)](auto&&... args) mutable {

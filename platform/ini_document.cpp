@@ -14,6 +14,9 @@ QString TrimBlanks(QStringView text) {
 
 bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+// The form under which names are indexed: equal exactly when SameName holds.
+QString Folded(const QString& name) { return name.toCaseFolded(); }
+
 struct ParsedLine {
     enum Kind { Other, Header, Entry } kind = Other;
     QString name;
@@ -43,7 +46,38 @@ QString OneLine(QString text) {
 }
 }  // namespace
 
-IniDocument::IniDocument(QStringList lines) : lines_(std::move(lines)) {}
+IniDocument::IniDocument(QStringList lines) : lines_(std::move(lines)) { Reindex(); }
+
+// One pass over the lines: the first section of each name with the first
+// entry of each key in it, and the sections that hold a key, in file order.
+void IniDocument::Reindex() {
+    sections_.clear();
+    sectionsWithKeys_.clear();
+    QString current;      // folded name of the section the lines belong to
+    bool first = false;   // that section is the first of its name
+    bool listed = false;  // and already holds a key
+    QString shownName;
+    for (qsizetype i = 0; i < lines_.size(); ++i) {
+        const ParsedLine line = Parse(lines_[i]);
+        if (line.kind == ParsedLine::Header) {
+            current = Folded(line.name);
+            first = !sections_.contains(current);
+            if (first)
+                sections_.insert(current, {});
+            shownName = line.name;
+            listed = false;
+        } else if (line.kind == ParsedLine::Entry && first) {
+            QHash<QString, qsizetype>& keys = sections_[current].keys;
+            const QString key = Folded(line.name);
+            if (!keys.contains(key))
+                keys.insert(key, i);
+            if (!listed) {
+                sectionsWithKeys_.append(shownName);
+                listed = true;
+            }
+        }
+    }
+}
 
 IniDocument::Span IniDocument::FindSection(const QString& section, qsizetype from) const {
     Span span;
@@ -72,37 +106,21 @@ qsizetype IniDocument::FindKey(const Span& span, const QString& key) const {
 }
 
 std::optional<QString> IniDocument::Value(const QString& section, const QString& key) const {
-    const qsizetype index = FindKey(FindSection(section), key);
-    if (index < 0)
+    const auto found = sections_.constFind(Folded(section));
+    if (found == sections_.constEnd())
         return std::nullopt;
-    return Parse(lines_[index]).value.left(kMaxValueLength);
+    const auto line = found->keys.constFind(Folded(key));
+    if (line == found->keys.constEnd())
+        return std::nullopt;
+    return Parse(lines_[*line]).value.left(kMaxValueLength);
 }
 
 bool IniDocument::HasKeys(const QString& section) const {
-    const Span span = FindSection(section);
-    for (qsizetype i = span.header + 1; span.header >= 0 && i < span.end; ++i) {
-        if (Parse(lines_[i]).kind == ParsedLine::Entry)
-            return true;
-    }
-    return false;
+    const auto found = sections_.constFind(Folded(section));
+    return found != sections_.constEnd() && !found->keys.isEmpty();
 }
 
-QStringList IniDocument::SectionsWithKeys() const {
-    QStringList seen, present;
-    bool first = false;  // inside the first section of its name, not yet listed
-    for (const QString& text : lines_) {
-        const ParsedLine line = Parse(text);
-        if (line.kind == ParsedLine::Header) {
-            first = !seen.contains(line.name, Qt::CaseInsensitive);
-            if (first)
-                seen.append(line.name);
-        } else if (line.kind == ParsedLine::Entry && first) {
-            present.append(seen.last());
-            first = false;
-        }
-    }
-    return present;
-}
+QStringList IniDocument::SectionsWithKeys() const { return sectionsWithKeys_; }
 
 bool IniDocument::SetValue(const QString& section, const QString& key, const QString& value) {
     const QString name = OneLine(key);
@@ -111,6 +129,7 @@ bool IniDocument::SetValue(const QString& section, const QString& key, const QSt
     if (span.header < 0) {
         lines_.append(u'[' + OneLine(section) + u']');
         lines_.append(name + u'=' + text);
+        Reindex();
         return true;
     }
     const qsizetype index = FindKey(span, name);
@@ -119,6 +138,7 @@ bool IniDocument::SetValue(const QString& section, const QString& key, const QSt
         if (lines_[index] == line)
             return false;
         lines_[index] = line;
+        Reindex();
         return true;
     }
     // After the section's last line that is not blank, so blank lines that
@@ -127,6 +147,7 @@ bool IniDocument::SetValue(const QString& section, const QString& key, const QSt
     while (at > span.header + 1 && TrimBlanks(lines_[at - 1]).isEmpty())
         --at;
     lines_.insert(at, name + u'=' + text);
+    Reindex();
     return true;
 }
 
@@ -136,5 +157,7 @@ bool IniDocument::EraseSection(const QString& section) {
         lines_.remove(span.header, span.end - span.header);
         erased = true;
     }
+    if (erased)
+        Reindex();
     return erased;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -9,6 +10,8 @@
 // around names and values are ignored, names match without letter case and
 // the first match wins. Every other line (text without "=", keys before the
 // first section, binary garbage) is kept as it stands and otherwise ignored.
+// Lookups go through an index built with the document and after each edit,
+// so a caller that visits every section stays linear in the file's size.
 class IniDocument {
 public:
     static constexpr qsizetype kMaxValueLength = 2047;
@@ -37,8 +40,16 @@ private:
         qsizetype header = -1;  // index of the "[name]" line, -1 when missing
         qsizetype end = 0;      // index of the next header, or the line count
     };
+    // What a lookup needs of the first section of one name.
+    struct IndexedSection {
+        QHash<QString, qsizetype> keys;  // folded key name -> line of its first entry
+    };
+
     Span FindSection(const QString& section, qsizetype from = 0) const;
     qsizetype FindKey(const Span& span, const QString& key) const;
+    void Reindex();
 
     QStringList lines_;
+    QHash<QString, IndexedSection> sections_;  // folded section name -> its first section
+    QStringList sectionsWithKeys_;
 };

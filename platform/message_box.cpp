@@ -3,15 +3,33 @@
 #include "platform/errors.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
+
+#include <utility>
 
 namespace {
 QString g_title = QStringLiteral("Morvallin");
 int g_openBoxes = 0;
 bool g_menuOpen = false;
 
-void RunBox(QMessageBox& box) {
+// The open error box of each repeating source, and the latest error of each
+// source that waits for the boxes on the screen to close.
+QHash<const void*, QPointer<QMessageBox>> g_sourceBoxes;
+QList<std::pair<const void*, QString>> g_pending;
+
+bool SourceBoxOpen() {
+    for (const QPointer<QMessageBox>& box : std::as_const(g_sourceBoxes))
+        if (!box.isNull())
+            return true;
+    return false;
+}
+
+void ShowPendingBox();
+
+void PrepareBox(QMessageBox& box) {
     box.setWindowTitle(g_title);
     box.setStandardButtons(QMessageBox::Ok);
     box.adjustSize();
@@ -19,9 +37,26 @@ void RunBox(QMessageBox& box) {
         const QRect area = screen->geometry();
         box.move(area.center() - box.rect().center());
     }
+}
+
+void RunBox(QMessageBox& box) {
+    PrepareBox(box);
     ++g_openBoxes;
     box.exec();
     --g_openBoxes;
+    ShowPendingBox();
+}
+
+void SetErrorLook(QMessageBox& box, const QString& message) {
+    box.setIcon(QMessageBox::Critical);
+    box.setText(ErrorBoxText(message));
+    box.setTextFormat(Qt::PlainText);
+}
+
+QString ExceptionMessage(const std::exception& error) {
+    if (auto* platformError = dynamic_cast<const PlatformError*>(&error))
+        return platformError->message();
+    return QString::fromLocal8Bit(error.what());
 }
 }  // namespace
 
@@ -49,21 +84,69 @@ QString ErrorBoxText(const QString& message) {
 
 void ShowErrorBox(const QString& message) {
     QMessageBox box;
-    box.setIcon(QMessageBox::Critical);
-    box.setText(ErrorBoxText(message));
-    box.setTextFormat(Qt::PlainText);
+    SetErrorLook(box, message);
     RunBox(box);
 }
 
-void ShowException(const std::exception& error) {
-    if (auto* platformError = dynamic_cast<const PlatformError*>(&error))
-        ShowErrorBox(platformError->message());
-    else
-        ShowErrorBox(QString::fromLocal8Bit(error.what()));
-}
+void ShowException(const std::exception& error) { ShowErrorBox(ExceptionMessage(error)); }
 
 void ShowUnknownException() { ShowErrorBox(QStringLiteral("Unknown error")); }
 
-bool ModalUiOpen() { return g_openBoxes > 0 || g_menuOpen || QApplication::activeModalWidget(); }
+bool ErrorBoxOpenFor(const void* source) {
+    const auto found = g_sourceBoxes.constFind(source);
+    return found != g_sourceBoxes.constEnd() && !found->isNull();
+}
+
+namespace {
+void OpenSourceBox(const void* source, const QString& message) {
+    // Modal to the windows, as every box is, but without a loop of its own:
+    // the source's handler returns at once. Closing the box deletes it.
+    auto* box = new QMessageBox;
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    SetErrorLook(*box, message);
+    PrepareBox(*box);
+    g_sourceBoxes.insert(source, box);
+    QObject::connect(box, &QObject::destroyed, [source] {
+        if (g_sourceBoxes.value(source).isNull())
+            g_sourceBoxes.remove(source);
+        // The next waiting error once this box has gone.
+        QMetaObject::invokeMethod(qApp, [] { ShowPendingBox(); }, Qt::QueuedConnection);
+    });
+    box->show();
+}
+
+void ShowPendingBox() {
+    if (g_pending.isEmpty() || g_openBoxes > 0 || SourceBoxOpen())
+        return;
+    const auto [source, message] = g_pending.takeFirst();
+    OpenSourceBox(source, message);
+}
+}  // namespace
+
+void ShowErrorBoxFor(const void* source, const QString& message) {
+    if (ErrorBoxOpenFor(source))
+        return;
+    // One box at a time: boxes that pile up over each other would hide the
+    // one that blocks its caller. The latest error of each source waits.
+    if (g_openBoxes > 0 || SourceBoxOpen()) {
+        for (auto& [waiting, text] : g_pending)
+            if (waiting == source) {
+                text = message;
+                return;
+            }
+        g_pending.append({source, message});
+        return;
+    }
+    OpenSourceBox(source, message);
+}
+
+void ShowExceptionFor(const void* source, const std::exception& error) {
+    ShowErrorBoxFor(source, ExceptionMessage(error));
+}
+
+void ShowUnknownExceptionFor(const void* source) { ShowErrorBoxFor(source, QStringLiteral("Unknown error")); }
+
+bool ModalUiOpen() { return g_openBoxes > 0 || SourceBoxOpen() || g_menuOpen || QApplication::activeModalWidget(); }
 
 void SetPopupMenuOpen(bool open) { g_menuOpen = open; }

@@ -20,6 +20,17 @@ QString ErrorBoxText(const QString& message);
 void ShowException(const std::exception& error);
 void ShowUnknownException();
 
+// The error box for an error of a repeating event source (a timer): the
+// same box, shown without a nested event loop, so the call returns at once
+// and the source goes on (its timer keeps firing while the box is open).
+// While a box for a source is open, further errors of that source open no
+// second box. While another box is open, the source's latest error waits
+// and shows when the boxes on the screen have closed: one box at a time.
+void ShowErrorBoxFor(const void* source, const QString& message);
+void ShowExceptionFor(const void* source, const std::exception& error);
+void ShowUnknownExceptionFor(const void* source);
+bool ErrorBoxOpenFor(const void* source);
+
 // True while one of the program's modal boxes or menus is open; top-most
 // windows are not raised above them then.
 bool ModalUiOpen();

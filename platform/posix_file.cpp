@@ -18,8 +18,10 @@ QByteArray FolderOf(const QByteArray& path) {
     return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
 }
 
-bool IsReadOnly(const QByteArray& path, const struct stat& status) {
-    return (status.st_mode & 0222) == 0 || access(path.constData(), W_OK) != 0;
+int ReadOnlyReason(const QByteArray& path, const struct stat& status) {
+    if ((status.st_mode & 0222) == 0)
+        return EACCES;
+    return access(path.constData(), W_OK) == 0 ? 0 : errno;
 }
 
 int CreateFileBeside(const QByteArray& target, QByteArray& tempName) {

@@ -11,8 +11,13 @@
 QByteArray EncodedPath(const QString& path);
 // The folder part of an encoded path ("." when there is none).
 QByteArray FolderOf(const QByteArray& path);
-// Read-only as the file services define it: no write bit, or no access.
-bool IsReadOnly(const QByteArray& path, const struct stat& status);
+// Why a path cannot be written, as the file services define it: EACCES for
+// no write bit at all, else the system's reason when the process may not
+// write it (EACCES, EROFS for a read-only mount, ...); 0 when writable.
+int ReadOnlyReason(const QByteArray& path, const struct stat& status);
+inline bool IsReadOnly(const QByteArray& path, const struct stat& status) {
+    return ReadOnlyReason(path, status) != 0;
+}
 // Creates a new hidden temporary file in the folder of `target`, mode 0666
 // less the umask. Returns the descriptor (or -1, errno set) and its name.
 int CreateFileBeside(const QByteArray& target, QByteArray& tempName);

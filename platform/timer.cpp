@@ -30,7 +30,7 @@ void TTimer::Fire() {
         return;
     const bool outer = firing_;
     firing_ = true;
-    RunGuarded(OnTimer);
+    RunGuardedFor(this, OnTimer);
     firing_ = outer;
 }
 

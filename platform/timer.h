@@ -9,7 +9,9 @@
 // Timers at that floor tick together on one shared wake-up (FloorTick): the
 // first tick comes at the next shared tick after enabling, later ones every
 // 10 ms. Longer intervals keep a period of their own.
-// OnTimer runs as a guarded event handler (see platform/handler.h).
+// OnTimer runs as a guarded event handler (see platform/handler.h) whose
+// error box does not block: the timer keeps firing while it is open, and a
+// repeated error opens no second box until it is closed.
 class TTimer : public QObject {
     Q_OBJECT
 public:

@@ -6,11 +6,18 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 
 #include <zip.h>
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
+
+#include "platform/posix_file.h"
 
 namespace {
 
@@ -29,7 +36,16 @@ struct Entry {
     QString name;      // as stored, for messages
     QString relative;  // folder-relative path with "/" separators, no "." or ".."
     bool isFolder;
+    zip_uint64_t size;  // uncompressed size as the archive declares it
 };
+
+QString MiB(qint64 bytes) { return QString::number(bytes / (1024 * 1024)) + QStringLiteral(" MiB"); }
+
+[[noreturn]] void RaiseTooLarge(const QString& archive, const QString& folder) {
+    throw ArchiveError(QStringLiteral("The archive \"%1\" would expand to more than %2, more than any "
+                                      "pack needs; nothing was extracted into \"%3\"")
+                           .arg(archive, MiB(TZipFile::kMaxExpandedBytes), folder));
+}
 
 [[noreturn]] void RaiseInvalidArchive(const QString& archive, const QString& reason) {
     throw ArchiveError(QStringLiteral("\"%1\" is not a valid zip archive: %2").arg(archive, reason));
@@ -86,7 +102,10 @@ std::vector<Entry> CheckedEntries(zip_t* zip, const QString& archive, const QStr
         if (zip_stat_index(zip, i, 0, &st) != 0)
             RaiseInvalidArchive(archive, QString::fromLocal8Bit(zip_strerror(zip)));
         const QString name = QString::fromUtf8(st.name ? st.name : "");
-        Entry entry{static_cast<zip_uint64_t>(i), name, {}, false};
+        Entry entry{static_cast<zip_uint64_t>(i), name, {}, false, 0};
+        if (!(st.valid & ZIP_STAT_SIZE))
+            RaiseInvalidArchive(archive, QStringLiteral("the entry \"%1\" has no size").arg(name));
+        entry.size = st.size;
         entry.relative = SafeRelativePath(name, &entry.isFolder);
         if (entry.relative.isEmpty())
             throw ArchiveError(QStringLiteral("The archive \"%1\" holds the entry \"%2\", whose name "
@@ -103,7 +122,51 @@ std::vector<Entry> CheckedEntries(zip_t* zip, const QString& archive, const QStr
                     .arg(name, archive));
         entries.push_back(entry);
     }
+    zip_uint64_t total = 0;
+    for (const Entry& entry : entries) {
+        if (entry.size > TZipFile::kMaxExpandedBytes - total)
+            RaiseTooLarge(archive, folder);
+        total += entry.size;
+    }
     return entries;
+}
+
+// The canonical form of an existing path, following every link; empty when
+// the path or a link on it leads nowhere.
+QString Canonical(const QString& path) {
+    char resolved[PATH_MAX];
+    if (!realpath(QFile::encodeName(path).constData(), resolved))
+        return {};
+    return QFile::decodeName(resolved);
+}
+
+bool Inside(const QString& root, const QString& canonical) {
+    return !canonical.isEmpty() && (canonical == root || canonical.startsWith(root + QLatin1Char('/')));
+}
+
+// Checks, before anything is created, that the folders an entry needs lead
+// into the target: an existing folder (or link) on its way must resolve
+// inside root. Parts that do not exist yet will be created as plain folders.
+// `checked` remembers the paths already found inside.
+void CheckPathInside(const QString& root, const Entry& entry, const QString& archive, QSet<QString>& checked) {
+    const QStringList parts = entry.relative.split(QLatin1Char('/'));
+    const qsizetype folders = entry.isFolder ? parts.size() : parts.size() - 1;
+    QString path = root;
+    for (qsizetype i = 0; i < folders && parts[i] != QLatin1String("."); ++i) {
+        path += QLatin1Char('/') + parts[i];
+        if (checked.contains(path))
+            continue;
+        struct stat status {};
+        if (lstat(QFile::encodeName(path).constData(), &status) != 0)
+            return;  // nothing below a missing part exists
+        const QString canonical = Canonical(path);
+        if (!Inside(root, canonical))
+            throw ArchiveError(QStringLiteral("Extracting \"%1\" would write the entry \"%2\" to \"%3\", "
+                                              "outside \"%4\"; nothing was extracted")
+                                   .arg(archive, entry.name,
+                                        canonical.isEmpty() ? path : canonical, root));
+        checked.insert(path);
+    }
 }
 
 // Creates a folder below root and makes sure that it really lies inside root,
@@ -131,6 +194,7 @@ void ExtractFile(zip_t* zip, const Entry& entry, const QString& target, const QS
         throw FileCreateError(
             QStringLiteral("Cannot create file \"%1\". %2").arg(target, file.errorString()));
     std::vector<char> buffer(64 * 1024);
+    zip_uint64_t written = 0;
     for (;;) {
         const zip_int64_t got = zip_fread(source.get(), buffer.data(), buffer.size());
         if (got < 0)
@@ -140,6 +204,11 @@ void ExtractFile(zip_t* zip, const Entry& entry, const QString& target, const QS
                          QString::fromLocal8Bit(zip_error_strerror(zip_file_get_error(source.get())))));
         if (got == 0)
             break;
+        written += static_cast<zip_uint64_t>(got);
+        if (written > entry.size)  // more data than declared: the size check would not hold
+            throw ArchiveError(QStringLiteral("The entry \"%1\" of the archive \"%2\" holds more data "
+                                              "than its declared size")
+                                   .arg(entry.name, archive));
         if (file.write(buffer.data(), got) != got)
             throw FileCreateError(
                 QStringLiteral("Cannot write file \"%1\". %2").arg(target, file.errorString()));
@@ -154,10 +223,19 @@ void ExtractFile(zip_t* zip, const Entry& entry, const QString& target, const QS
 void TZipFile::ExtractZipFile(const QString& archive, const QString& folder) {
     const QString archivePath = NativePath(archive);
     const QString folderPath = NativePath(folder);
-    const QByteArray bytes = ReadWholeFile(archivePath);
-    ArchivePtr zip = OpenArchive(archivePath, bytes);
+    const std::optional<QByteArray> bytes = ReadWholeFileUpTo(archivePath, kMaxExpandedBytes);
+    if (!bytes)
+        RaiseTooLarge(archivePath, folderPath);
+    ArchivePtr zip = OpenArchive(archivePath, *bytes);
     const std::vector<Entry> entries = CheckedEntries(zip.get(), archivePath, folderPath);
 
+    // Every path is checked before the first folder or file is created.
+    if (QFileInfo::exists(folderPath)) {
+        const QString existingRoot = Canonical(folderPath);
+        QSet<QString> checked;
+        for (const Entry& entry : entries)
+            CheckPathInside(existingRoot, entry, archivePath, checked);
+    }
     if (!QDir().mkpath(folderPath))
         throw FileCreateError(QStringLiteral("Cannot create folder \"%1\"").arg(folderPath));
     const QString root = QFileInfo(folderPath).canonicalFilePath();

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
     # building and running the program
     g++ cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libxcb-xinput-dev
     libzip-dev libcurl4-openssl-dev
     xvfb xauth imagemagick fonts-dejavu-core
     python3

@@ -6,6 +6,7 @@ set -euo pipefail
 binary=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb_session.sh"
+source "$here/tray_host.sh"
 
 # The demo pack, registered twice, and a playlist that names both entries.
 cp "$(dirname "$binary")/demo/demo.wdlp" "$INSTALL_DIR/mult/demo.wdlp"
@@ -15,23 +16,12 @@ printf 'Demo\r\nDemo\r\n' >"$INSTALL_DIR/playlist.txt"
 printf '[config]\r\ncolor=255\r\ntransparent=200\r\nupdate=0\r\n' >"$INSTALL_DIR/config.ini"
 e2e_register
 
-trayer --edge top --align right --widthtype pixel --width 120 \
-    --heighttype pixel --height 28 >"$E2E_TMP/trayer.log" 2>&1 &
-TRAYER_PID=$!
-trap 'kill $TRAYER_PID 2>/dev/null || true; e2e_cleanup' EXIT
-sleep 0.5
+e2e_start_tray_host
 e2e_start "$binary"
 
 fail() { echo "FAIL: $*"; cat "$E2E_TMP/app.log"; exit 1; }
 
-# Wait for the tray icon: a window of the program inside the tray's panel.
-icon=""
-for _ in $(seq 100); do
-    icon=$(xwininfo -root -tree | awk '/"Morvallin": \("morvallin"/ && $0 ~ /22x|24x|26x|28x/ {print $NF; exit}')
-    [ -n "$icon" ] && break
-    sleep 0.1
-done
-[ -n "$icon" ] || fail "no tray icon appeared"
+[ -n "$(e2e_tray_icon)" ] || fail "no tray icon appeared"
 sleep 1
 
 # No error box: none of the program's mapped windows is a dialog.
@@ -47,23 +37,8 @@ for wid, x, y, w, h, _ in mapped_windows():
         sys.exit(1)
 PY
 
-# Right-click the icon, then the last item of the menu: "Выход".
-read -r ix iy < <(echo "$icon" | sed -E 's/\+([0-9-]+)\+([0-9-]+)/\1 \2/')
-xdotool mousemove $((ix + 8)) $((iy + 8)) click 3
-sleep 0.5
-xdotool key Up Return
-
-status=""
-for _ in $(seq 100); do
-    if ! kill -0 "$APP_PID" 2>/dev/null; then
-        wait "$APP_PID" && status=0 || status=$?
-        APP_PID=""
-        break
-    fi
-    sleep 0.1
-done
-[ -n "$status" ] || fail "the program did not exit"
-[ "$status" = 0 ] || fail "exit code $status"
+e2e_choose_exit_from_tray
+e2e_wait_for_exit
 
 expected_config=$(printf '[config]\r\ncolor=255\r\ntransparent=200\r\nupdate=0\r\n' | od -An -c)
 actual_config=$(od -An -c "$INSTALL_DIR/config.ini")

@@ -6,7 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QStringList FindAll(const QString& pattern, unsigned mask) {
@@ -144,4 +148,26 @@ TEST(ReadWholeFile, ReadsBytesAndRaisesNamingThePath) {
         const QString message = ErrorMessageOf<FileOpenError>([&] { ReadWholeFile(dir.Path() + name); });
         EXPECT_TRUE(message.contains('"' + dir.FilePath(name) + '"')) << message.toStdString();
     }
+}
+
+// A read-only mount is reported with the system's own reason, not as a
+// missing permission. Mounting needs the superuser; elsewhere it is skipped.
+TEST(WriteFileAtomically, ReadOnlyMountGivesTheSystemsReason) {
+    TempInstall dir;
+    dir.Write("ro/config.ini", "old");
+    const QByteArray mountPoint = QFile::encodeName(dir.FilePath("ro"));
+    if (geteuid() != 0 || mount(mountPoint.constData(), mountPoint.constData(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "no bind mount here";
+    const int remounted = mount(nullptr, mountPoint.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr);
+    if (remounted == 0) {
+        for (const char* file : {"config.ini", "new.ini"}) {
+            const QString message = ErrorMessageOf<FileCreateError>(
+                [&] { WriteFileAtomically(dir.Path() + "\\ro\\" + file, "new"); });
+            EXPECT_TRUE(message.contains(QString::fromLocal8Bit(strerror(EROFS)))) << message.toStdString();
+            EXPECT_FALSE(message.contains(QString::fromLocal8Bit(strerror(EACCES)))) << message.toStdString();
+        }
+        EXPECT_EQ(dir.Read("ro/config.ini"), "old");
+    }
+    umount2(mountPoint.constData(), MNT_DETACH);
+    ASSERT_EQ(remounted, 0);
 }

@@ -258,3 +258,22 @@ TEST(GifImage, CopyAnimatesOnItsOwn) {
 }
 
 }  // namespace
+
+// A file above the size limit is refused before it is read, whatever it holds.
+TEST(GifImage, FilesAboveTheSizeLimitAreRefusedUnread) {
+    TempInstall dir;
+    QFile big(dir.FilePath("1.gif"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write(QByteArray("GIF89a"));
+    ASSERT_TRUE(big.resize(64LL * 1024 * 1024 + 1));  // sparse: no disk space taken
+    big.close();
+    TGIFImage gif;
+    try {
+        gif.LoadFromFile(dir.Path() + "\\1.gif");
+        ADD_FAILURE() << "no error";
+    } catch (const ImageError& error) {
+        EXPECT_TRUE(error.message().contains(dir.FilePath("1.gif"))) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains("64 MiB")) << error.message().toStdString();
+    }
+    EXPECT_TRUE(gif.Empty());
+}

@@ -5,6 +5,7 @@
 #include "support/test_env.h"
 
 #include <QFile>
+#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -185,4 +186,61 @@ TEST(TIniFile, ReadsEachEncodingAndWritesItBack) {
         ini.WriteString("happy_end", "project_name", QStringLiteral("Пёс"));
         EXPECT_EQ(dir.Read("config.ini"), EncodeText(after, encoding)) << int(encoding);
     }
+}
+
+// Reads reuse the parsed file only while it is unchanged: every kind of
+// change on disk is seen by the next read of the same reader, also of a
+// file that had been still long enough to be kept parsed.
+TEST(TIniFile, EveryChangeOnDiskIsSeenByTheNextRead) {
+    TempInstall dir;
+    dir.Write("list.ini", "[conf]\ncol=1\n");
+    TIniFile ini(IniPath(dir));
+    QThread::msleep(2100);  // a file still for two seconds is kept parsed
+    const QString file = dir.FilePath("list.ini");
+    struct Change { const char* what; std::function<void()> apply; const char* col; };
+    const Change changes[] = {
+        {"rewritten in place, same size", [&] {
+             QFile f(file);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.write("[conf]\ncol=2\n");
+         }, "2"},
+        {"replaced by another file", [&] {
+             dir.Write("other.ini", "[conf]\ncol=3\n");
+             QFile::remove(file);
+             ASSERT_TRUE(QFile::rename(dir.FilePath("other.ini"), file));
+         }, "3"},
+        {"written through the service", [&] { TIniFile(IniPath(dir)).WriteString("conf", "col", "44"); }, "44"},
+        {"grown", [&] { dir.Write("list.ini", "[conf]\ncol=5\n[project1]\npath=a\n"); }, "5"},
+        {"removed", [&] { QFile::remove(file); }, "d"},
+        {"created again", [&] { dir.Write("list.ini", "[CONF]\nCOL=6\n"); }, "6"},
+    };
+    EXPECT_EQ(ini.ReadString("conf", "col", "d"), "1");
+    for (const Change& change : changes) {
+        change.apply();
+        EXPECT_EQ(ini.ReadString("conf", "col", "d"), change.col) << change.what;
+    }
+    EXPECT_FALSE(ini.SectionExists("project1"));
+}
+
+// Many sections: each lookup finds the first section and key of its name
+// wherever they stand, and the present sections come in file order.
+TEST(TIniFile, LargeIndexLookupsKeepFirstMatchAndFileOrder) {
+    TempInstall dir;
+    QByteArray text = "[conf]\r\ncol=3000\r\n";
+    for (int i = 3000; i >= 1; --i)
+        text += "[Project" + QByteArray::number(i) + "]\r\nproject_name=P" + QByteArray::number(i) + "\r\n";
+    text += "[project7]\r\nproject_name=later\r\npath=later\r\n";
+    dir.Write("list.ini", text);
+    TIniFile ini(IniPath(dir));
+    const QStringList sections = ini.ReadSections();
+    ASSERT_EQ(sections.size(), 3001);
+    EXPECT_EQ(sections[1], "Project3000");
+    EXPECT_EQ(sections.last(), "Project1");
+    for (int i = 1; i <= 3000; ++i)
+        ASSERT_EQ(ini.ReadString("PROJECT" + QString::number(i), "Project_Name", "d"), "P" + QString::number(i));
+    EXPECT_EQ(ini.ReadString("project7", "path", "d"), "d");  // only the first [project7] counts
+    ini.EraseSection("project7");  // both sections of that name
+    EXPECT_FALSE(ini.SectionExists("project7"));
+    EXPECT_EQ(ini.ReadString("project8", "project_name", "d"), "P8");
+    EXPECT_EQ(ini.ReadSections().size(), 3000);  // "conf" and 2,999 packs
 }

@@ -1,4 +1,13 @@
+#include "platform/message_box.h"
 #include "platform/timer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QMessageBox>
+#include <QPointer>
+#include <functional>
+#include <stdexcept>
 
 #include <QEventLoop>
 #include <QStringList>
@@ -123,4 +132,71 @@ TEST(TTimer, ModalLoopInAFloorTickLetsTheOtherTimersRun) {
     EXPECT_GE(slowerTicksInside, 2);
     EXPECT_EQ(reentered, 0);
     EXPECT_GE(modalTicks, 2) << "ticks again once its modal loop has ended";
+}
+
+// The open error boxes of the application, shown or not yet answered.
+static QList<QMessageBox*> OpenBoxes() {
+    QList<QMessageBox*> boxes;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+            boxes << box;
+    return boxes;
+}
+
+// A handler that fails at every tick: its timer keeps firing while the error
+// box is open, and the box stays the only one until it is answered. Errors
+// that come meanwhile (another timer's, this one's) wait, and show one box
+// at a time as the boxes are answered.
+TEST(TTimer, FailingHandlerKeepsFiringUnderOneErrorBox) {
+    // Whatever happens, no box outlives the test (a blocking box would hang it).
+    QTimer rescue;
+    QObject::connect(&rescue, &QTimer::timeout, [] {
+        for (QMessageBox* box : OpenBoxes())
+            box->close();
+    });
+    rescue.start(20000);
+    QDeadlineTimer deadline(15000);
+    const auto runUntil = [&](const std::function<bool()>& done) {
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+
+    TTimer timer(nullptr, 10, true);
+    int ticks = 0;
+    timer.OnTimer = [&] {
+        ++ticks;
+        throw std::runtime_error("The image of state 2 is missing");
+    };
+    runUntil([&] { return ticks >= 20; });
+    EXPECT_GE(ticks, 20);
+    QList<QMessageBox*> boxes = OpenBoxes();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(ErrorBoxOpenFor(&timer));
+    EXPECT_EQ(boxes[0]->text(), QStringLiteral("The image of state 2 is missing."));
+    EXPECT_EQ(boxes[0]->windowTitle(), QStringLiteral("Morvallin"));
+    EXPECT_EQ(boxes[0]->icon(), QMessageBox::Critical);
+    EXPECT_NE(boxes[0]->button(QMessageBox::Ok), nullptr);
+
+    TTimer other(nullptr, 10, true);
+    int otherTicks = 0;
+    other.OnTimer = [&] {
+        ++otherTicks;
+        throw std::runtime_error("other");
+    };
+    runUntil([&] { return otherTicks >= 3; });
+    other.SetEnabled(false);
+    EXPECT_EQ(OpenBoxes().size(), 1);
+
+    // Each answer brings the next waiting error, one box at a time.
+    for (const QString expected : {QStringLiteral("other."), QStringLiteral("The image of state 2 is missing.")}) {
+        const QPointer<QMessageBox> answered = OpenBoxes().value(0);
+        ASSERT_TRUE(answered);
+        answered->button(QMessageBox::Ok)->click();
+        runUntil([&] { return !answered && !OpenBoxes().isEmpty(); });
+        ASSERT_EQ(OpenBoxes().size(), 1);
+        EXPECT_EQ(OpenBoxes()[0]->text(), expected);
+    }
+    timer.SetEnabled(false);
+    for (QMessageBox* box : OpenBoxes())
+        box->close();
 }

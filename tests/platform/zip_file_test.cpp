@@ -136,4 +136,97 @@ TEST(ZipExtraction, DamagedEntryLeavesTheFileItWouldReplaceIntact) {
     EXPECT_EQ(dir.Read("out/config.ini"), "old");
 }
 
+// Sets the uncompressed size that the local header and the central
+// directory declare for every entry of an archive written by WriteZip.
+void DeclareSize(const QString& path, quint32 size) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const auto patch = [&](const QByteArray& signature, qsizetype offset) {
+        for (qsizetype at = bytes.indexOf(signature); at >= 0; at = bytes.indexOf(signature, at + 4))
+            for (int i = 0; i < 4; ++i)
+                bytes[at + offset + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+    };
+    patch(QByteArray("PK\x03\x04", 4), 22);
+    patch(QByteArray("PK\x01\x02", 4), 24);
+    file.seek(0);
+    file.write(bytes);
+}
+
+// A link inside the target that leads out of it: no entry may go through
+// it, and the refusal comes before any folder or file is created, inside
+// the target or where the link leads.
+TEST(ZipExtraction, LinksInsideTheFolderThatLeadOutAreRefusedBeforeAnythingIsCreated) {
+    for (const char* entry : {"lnk/h/x", "lnk/x", "lnk/h/", "LNK2/../lnk/x", "sub/lnk/x"}) {
+        TempInstall dir;
+        dir.MakeDir("outside");
+        dir.MakeDir("files/sub");
+        ASSERT_TRUE(QFile::link(dir.FilePath("outside"), dir.FilePath("files/lnk")));
+        ASSERT_TRUE(QFile::link("../../outside", dir.FilePath("files/sub/lnk")));
+        WriteZip(dir.FilePath("pack.wdlp"), {{"first/a.txt", "harmless"}, {entry, "bad"}});
+        try {
+            TZipFile::ExtractZipFile(dir.FilePath("pack.wdlp"), dir.FilePath("files"));
+            ADD_FAILURE() << "no error for " << entry;
+        } catch (const ArchiveError& error) {
+            EXPECT_TRUE(error.message().contains(dir.FilePath("pack.wdlp"))) << error.message().toStdString();
+        }
+        EXPECT_TRUE(QDir(dir.FilePath("outside")).isEmpty()) << entry;
+        EXPECT_FALSE(dir.Exists("files/first")) << entry;
+    }
+}
+
+TEST(ZipExtraction, LinksThatStayInsideAreFollowed) {
+    TempInstall dir;
+    dir.MakeDir("files/real");
+    ASSERT_TRUE(QFile::link(dir.FilePath("files/real"), dir.FilePath("files/lnk")));
+    WriteZip(dir.FilePath("pack.wdlp"), {{"lnk/h/x.txt", "x"}});
+    TZipFile::ExtractZipFile(dir.FilePath("pack.wdlp"), dir.FilePath("files"));
+    EXPECT_EQ(dir.Read("files/real/h/x.txt"), "x");
+}
+
+// Archives that would expand beyond the limit, by what they declare or by
+// what their data turns out to hold, are refused naming the pack, and leave
+// no file and no partial file behind.
+TEST(ZipExtraction, ArchivesExpandingBeyondTheLimitAreRefusedWithoutPartialFiles) {
+    struct Case { const char* what; quint32 declared; const char* message; };
+    const std::string data(100000, 'z');
+    for (const Case& c : {Case{"declares 300 MiB", 300u << 20, "would expand to more than 256 MiB"},
+                          Case{"declares 4 GiB", 0xFFFFFFF0u, "would expand to more than 256 MiB"},
+                          Case{"holds more than declared", 1000, "pack.wdlp"}}) {
+        TempInstall dir;
+        zip_t* zip = zip_open(QFile::encodeName(dir.FilePath("pack.wdlp")).constData(), ZIP_CREATE, nullptr);
+        ASSERT_NE(zip, nullptr);
+        zip_file_add(zip, "1.gif", zip_source_buffer(zip, data.data(), data.size(), 0), 0);
+        ASSERT_EQ(zip_close(zip), 0);
+        DeclareSize(dir.FilePath("pack.wdlp"), c.declared);
+        dir.Write("files/1.gif", "old");
+        try {
+            TZipFile::ExtractZipFile(dir.FilePath("pack.wdlp"), dir.FilePath("files"));
+            ADD_FAILURE() << "no error: " << c.what;
+        } catch (const ArchiveError& error) {
+            EXPECT_TRUE(error.message().contains(dir.FilePath("pack.wdlp"))) << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(c.message)) << error.message().toStdString();
+        }
+        EXPECT_EQ(dir.Read("files/1.gif"), "old") << c.what;
+        EXPECT_EQ(QDir(dir.FilePath("files")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"1.gif"}) << c.what;
+    }
+}
+
+TEST(ZipExtraction, ArchiveFilesAboveTheLimitAreNotRead) {
+    TempInstall dir;
+    QFile big(dir.FilePath("big.wdlp"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(TZipFile::kMaxExpandedBytes + 1));  // sparse: no disk space taken
+    big.close();
+    try {
+        TZipFile::ExtractZipFile(dir.FilePath("big.wdlp"), dir.FilePath("files"));
+        ADD_FAILURE() << "no error";
+    } catch (const ArchiveError& error) {
+        EXPECT_TRUE(error.message().contains("big.wdlp")) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains("more than 256 MiB")) << error.message().toStdString();
+    }
+    EXPECT_FALSE(dir.Exists("files"));
+}
+
 }  // namespace

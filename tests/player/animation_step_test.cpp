@@ -4,6 +4,8 @@
 #include "platform/gif_image.h"
 #include "player/playback_state.h"
 
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -257,6 +259,37 @@ TEST(StateChange, MissingImageLeavesTheNewIndexDelayAndEmptyImageAndTheOldRest) 
     EXPECT_EQ(DelayTicks, 0);
     EXPECT_EQ(Step().size(), 1);  // at the old end again: state 3, whose image is missing too
     EXPECT_EQ(StateIndex, 3);
+}
+
+// The step's timer running for real: the error box of a failed change of
+// state stays open, and the walk goes on under it with the old speed.
+TEST(StateChange, WalkGoesOnWhileTheErrorBoxIsOpen) {
+    PlayerInstall install;
+    InstallWalk(install, "[happy_end]\ncolimg=4\n[config1]\nx=0\nspeedX=5\nlimx=10\n", 1);
+    Windows windows;
+    QTimer rescue;  // a box that blocked the step would hang the test
+    QObject::connect(&rescue, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->close();
+    });
+    rescue.start(20000);
+
+    Form7->Timer1->SetEnabled(true);
+    QDeadlineTimer deadline(15000);
+    while (!ErrorBoxOpenFor(Form7->Timer1) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_TRUE(ErrorBoxOpenFor(Form7->Timer1));
+    const int openedAt = Form7->x();
+    EXPECT_EQ(StateIndex, 2);
+    while (Form7->x() < openedAt + 15 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    Form7->Timer1->SetEnabled(false);
+    EXPECT_GE(Form7->x(), openedAt + 15);
+    EXPECT_TRUE(ErrorBoxOpenFor(Form7->Timer1));
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        EXPECT_TRUE(box->text().startsWith(QStringLiteral("Cannot open file"))) << box->text().toStdString();
+        box->close();
+    }
 }
 
 TEST(KeyDefaults, MissingKeysTakeTheValueInForceOrZeroAsEachReadSiteSays) {

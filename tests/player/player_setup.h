@@ -8,6 +8,7 @@
 #include "app/form3.h"
 #include "app/startup.h"
 #include "library/form2.h"
+#include "platform/message_box.h"
 #include "platform/timer.h"
 #include "player/form1.h"
 #include "player/form7.h"
@@ -15,6 +16,8 @@
 #include "support/modal_answerer.h"
 #include "support/test_env.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QList>
 #include <QPair>
@@ -132,11 +135,16 @@ private:
 };
 
 // One animation step as the timer runs it: an error goes to the error box,
-// which is answered; returns the texts of the boxes shown.
+// which is answered before the next step (while it is open, a further error
+// of the step would show no box); returns the texts of the boxes shown.
 inline QStringList Step(int count = 1) {
     ModalAnswerer answerer;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         Form7->Timer1->Fire();
+        QDeadlineTimer deadline(10000);
+        while (ErrorBoxOpenFor(Form7->Timer1) && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
     return answerer.Texts();
 }
 

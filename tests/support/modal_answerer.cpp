@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -9,17 +10,37 @@ ModalAnswerer::ModalAnswerer() {
     timer_.setInterval(5);
     connect(&timer_, &QTimer::timeout, this, &ModalAnswerer::Poll);
     timer_.start();
+    qApp->installEventFilter(this);
 }
 
-ModalAnswerer::~ModalAnswerer() { timer_.stop(); }
+ModalAnswerer::~ModalAnswerer() {
+    qApp->removeEventFilter(this);
+    timer_.stop();
+}
+
+void ModalAnswerer::Record(QObject* box, const QString& title, const QString& text) {
+    if (recorded_.contains(box))
+        return;
+    recorded_.insert(box);
+    connect(box, &QObject::destroyed, this, [this](QObject* gone) { recorded_.remove(gone); });
+    titles_ << title;
+    texts_ << text;
+}
+
+bool ModalAnswerer::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show) {
+        if (auto* box = qobject_cast<QMessageBox*>(watched))
+            Record(box, box->windowTitle(), box->text());
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 void ModalAnswerer::Poll() {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal)
         return;
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        texts_ << box->text();
-        titles_ << box->windowTitle();
+        Record(box, box->windowTitle(), box->text());
         if (QAbstractButton* ok = box->button(QMessageBox::Ok))
             ok->click();
         else

@@ -1,29 +1,37 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 
 #include "support/qt_print.h"
 
 // Answers the program's modal boxes while it lives: every few milliseconds it
-// looks for an open modal box, records its text and presses OK. Tests use it
-// around a call that may show boxes, so no test waits for a person.
+// looks for an open modal box and presses OK. A box is recorded (text and
+// title) when it is shown, so an error box that does not block its caller
+// is counted as soon as the call returns. Tests use it around a call that
+// may show boxes, so no test waits for a person.
 class ModalAnswerer : public QObject {
     Q_OBJECT
 public:
     ModalAnswerer();
     ~ModalAnswerer() override;
 
-    // Texts of the boxes answered so far, in order.
+    // Texts of the boxes shown so far, in order.
     const QStringList& Texts() const { return texts_; }
-    // Window titles of the boxes answered so far.
+    // Window titles of the boxes shown so far.
     const QStringList& Titles() const { return titles_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Poll();
+    void Record(QObject* box, const QString& title, const QString& text);
 
     QTimer timer_;
     QStringList texts_;
     QStringList titles_;
+    QSet<QObject*> recorded_;
 };

@@ -1,0 +1,83 @@
+// Start-up and one pack load with a large library: "list.ini" holds N packs
+// (10,000 unless given as the first argument), all sharing one real pack
+// file, and the playlist names ten of them, the last pack among them.
+// Prints the time from the first window's creation until all four windows
+// are created (the first pack loaded), and the time of one more pack load.
+// With --fresh the files are read at once, while their parsed form is not
+// kept yet (the worst case, right after "list.ini" was written).
+//   build/bench/large_library_bench [packs] [--fresh]
+#include "app/startup.h"
+#include "bench_program.h"
+#include "library/form2.h"
+#include "platform/application.h"
+#include "platform/timer.h"
+#include "player/form7.h"
+#include "player/playback_state.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QByteArray LibraryIndex(int packs) {
+    QByteArray text = "[conf]\r\ncol=" + QByteArray::number(packs) + "\r\n";
+    for (int i = 1; i <= packs; ++i)
+        text += "[project" + QByteArray::number(i) + "]\r\nproject_name=Pack " + QByteArray::number(i) +
+                "\r\npath=demo.wdlp\r\n";
+    return text;
+}
+
+QByteArray Playlist(int packs) {
+    QByteArray text;
+    for (int i = packs; i > 0 && i > packs - 10; --i)
+        text += "Pack " + QByteArray::number(i) + "\r\n";
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int packs = argc > 1 && argv[1][0] != '-' ? std::atoi(argv[1]) : 10000;
+    const bool fresh = QByteArray(argv[argc - 1]) == "--fresh";
+    BenchProgram program(argc, argv);
+    const QString install = program.Install();
+
+    const QString demo = QCoreApplication::applicationDirPath() + QStringLiteral("/../demo/demo.wdlp");
+    QDir().mkpath(install + QStringLiteral("/mult"));
+    if (!QFile::copy(demo, install + QStringLiteral("/mult/demo.wdlp"))) {
+        std::fprintf(stderr, "the demo pack is missing: %s\n", qPrintable(demo));
+        return 1;
+    }
+    BenchProgram::Write(install + QStringLiteral("/list.ini"), LibraryIndex(packs));
+    BenchProgram::Write(install + QStringLiteral("/playlist.txt"), Playlist(packs));
+
+    // A library file is older than the two seconds after which its parsed
+    // form is kept, as at any real start-up.
+    if (!fresh)
+        QThread::msleep(2100);
+
+    QElapsedTimer clock;
+    clock.start();
+    CreateWindows();
+    const qint64 startupMs = clock.elapsed();
+    BenchProgram::StopTimers();
+
+    clock.restart();
+    Form7->LoadPack(1);
+    const qint64 loadMs = clock.elapsed();
+    const bool loaded = AnimationGif->FrameCount() > 0 && Form2->ListBox1->count() == packs - 10;
+
+    std::printf("%d packs: start-up to all windows created %lld ms, one pack load %lld ms%s\n", packs,
+                static_cast<long long>(startupMs), static_cast<long long>(loadMs),
+                loaded ? "" : " (FAILED: the pack or the lists did not load)");
+    DestroyWindows();
+    return loaded ? 0 : 1;
+}

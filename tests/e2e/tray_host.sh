@@ -1,0 +1,50 @@
+# Sourced by end-to-end tests after xvfb_session.sh: a tray host on the
+# private X server, and the tray menu driven as a person drives it. The test
+# defines fail().
+
+# Starts trayer at the top right; it is stopped with the session.
+e2e_start_tray_host() {
+    trayer --edge top --align right --widthtype pixel --width 120 \
+        --heighttype pixel --height 28 >"$E2E_TMP/trayer.log" 2>&1 &
+    TRAYER_PID=$!
+    trap 'kill $TRAYER_PID 2>/dev/null || true; e2e_cleanup' EXIT
+    sleep 0.5
+}
+
+# Prints the tray icon's position "+x+y": a window of the program inside the
+# tray's panel; nothing when none appears within ten seconds.
+e2e_tray_icon() {
+    local icon=""
+    for _ in $(seq 100); do
+        icon=$(xwininfo -root -tree | awk '/"Morvallin": \("morvallin"/ && $0 ~ /22x|24x|26x|28x/ {print $NF; exit}')
+        [ -n "$icon" ] && break
+        sleep 0.1
+    done
+    echo "$icon"
+}
+
+# Right-clicks the icon, then chooses the last item of the menu: "Выход".
+e2e_choose_exit_from_tray() {
+    local icon ix iy
+    icon=$(e2e_tray_icon)
+    [ -n "$icon" ] || fail "no tray icon appeared"
+    read -r ix iy < <(echo "$icon" | sed -E 's/\+([0-9-]+)\+([0-9-]+)/\1 \2/')
+    xdotool mousemove $((ix + 8)) $((iy + 8)) click 3
+    sleep 0.5
+    xdotool key Up Return
+}
+
+# Waits up to ten seconds for the program to end, which must be with code 0.
+e2e_wait_for_exit() {
+    local status=""
+    for _ in $(seq 100); do
+        if ! kill -0 "$APP_PID" 2>/dev/null; then
+            wait "$APP_PID" && status=0 || status=$?
+            APP_PID=""
+            break
+        fi
+        sleep 0.1
+    done
+    [ -n "$status" ] || fail "the program did not exit"
+    [ "$status" = 0 ] || fail "exit code $status"
+}
