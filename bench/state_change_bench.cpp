@@ -4,8 +4,10 @@
 #include "app/startup.h"
 #include "library/form2.h"
 #include "platform/application.h"
+#include "platform/pointer_watch.h"
 #include "platform/timer.h"
 #include "player/form7.h"
+#include "player/gated_timer.h"
 #include "player/playback_state.h"
 
 #include <QDir>
@@ -67,9 +69,10 @@ int main(int argc, char** argv) {
     Write(install.path() + QStringLiteral("/playlist.txt"), {});
 
     CreateWindows();  // an empty playlist: nothing is loaded
-    for (TTimer* timer : {Form2->Timer1, Form2->Timer2, Form2->UpdateTimer, Form7->Timer1, Form7->Timer2,
-                          Form7->Timer3, Form7->Timer4})
+    for (TTimer* timer : {Form2->Timer1, Form2->Timer2, Form2->UpdateTimer, Form7->Timer1, Form7->Timer4})
         timer->SetEnabled(false);
+    Form7->Timer2->SetEnabled(false);
+    Form7->Timer3->SetEnabled(false);
 
     const QString gif = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../tests/fixtures/gif/walk_64x64.gif"));
     const QString files = install.path() + QStringLiteral("/files/");

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    libzip-dev libcurl4-openssl-dev
+    libzip-dev libcurl4-openssl-dev libxcb1-dev libxcb-xinput-dev
     libgtest-dev googletest libbenchmark-dev
     xvfb xauth xdotool x11-utils imagemagick trayer fonts-dejavu-core
     python3
