@@ -13,8 +13,10 @@
 
 #include <cstdlib>
 
-// Raw pointer motion of every master device, delivered on the root window
-// whatever window the pointer is over and whichever client grabs it.
+// Pointer motion of every master device on the root window: raw motion,
+// which comes from the devices whatever window the pointer is over and
+// whichever client grabs it, and the root window's own motion events, which
+// also come for a pointer that another program warps over the bare desktop.
 class PointerWatch::RawMotion {
 public:
     // Null when the display has no XInput 2.2 or cannot be reached.
@@ -42,7 +44,7 @@ public:
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
             const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
             if ((event->response_type & 0x7f) == XCB_GE_GENERIC && generic->extension == opcode_ &&
-                generic->event_type == XCB_INPUT_RAW_MOTION)
+                (generic->event_type == XCB_INPUT_RAW_MOTION || generic->event_type == XCB_INPUT_MOTION))
                 moved = true;
             std::free(event);
         }
@@ -82,7 +84,8 @@ private:
         struct {
             xcb_input_event_mask_t head;
             uint32_t bits;
-        } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, XCB_INPUT_XI_EVENT_MASK_RAW_MOTION};
+        } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
+          XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_MOTION};
         xcb_generic_error_t* error = xcb_request_check(
             connection_, xcb_input_xi_select_events_checked(connection_, screens.data->root, 1, &mask.head));
         std::free(error);
@@ -102,10 +105,13 @@ PointerWatch::PointerWatch(QObject* parent) : QObject(parent) {
     connect(&due_, &QTimer::timeout, this, &PointerWatch::Run);
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         motion_ = RawMotion::Open([this] { Request(); }, [this] { UsePolling(); });
-    if (motion_)
+    if (motion_) {
         motion_->Read();
-    else
+    } else {
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            qWarning("XInput 2 is not available: the pointer is read every 10 ms");
         UsePolling();
+    }
 }
 
 PointerWatch::~PointerWatch() = default;
@@ -154,6 +160,9 @@ bool PointerWatch::eventFilter(QObject*, QEvent* event) {
     case QEvent::Resize:
     case QEvent::Show:
     case QEvent::Hide:
+    // A pointer warped onto or off a window of ours brings no raw motion.
+    case QEvent::Enter:
+    case QEvent::Leave:
         Request();
         break;
     default:

@@ -12,10 +12,11 @@ class QWidget;
 
 // Runs a handler whenever the pointer's place relative to the program's
 // windows may have changed, and only then: when the pointer moves, and when
-// the program moves, resizes, shows or hides a watched window. Bursts are
-// coalesced to at most one run per 10 ms. Pointer motion comes from the X
-// server's raw motion events (XInput 2, selected on the root window through a
-// connection of our own, so the toolkit's event handling is untouched).
+// the program moves, resizes, shows or hides a watched window, or the pointer
+// enters or leaves one. Bursts are coalesced to at most one run per 10 ms.
+// Pointer motion comes from the X server's XInput 2 motion events, selected
+// on the root window through a connection of our own, so the toolkit's event
+// handling is untouched.
 // Where that is not available (another platform, an X server without
 // XInput 2) the handler runs every 10 ms instead.
 class PointerWatch : public QObject {

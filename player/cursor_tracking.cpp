@@ -48,6 +48,9 @@ void TForm7::Timer4Timer() {
     sAlphaHints1->HideHint();
     Timer3->SetEnabled(false);
     Timer4->SetEnabled(false);
+    // A cursor resting on the window brings no event, but with the show
+    // timer off the tracking must look again to renew the balloon.
+    Timer2->Request();
 }
 
 void TForm7::sAlphaHints1ShowHint(QString& HintStr, bool& CanShow, QPoint& HintPos) {
