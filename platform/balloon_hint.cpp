@@ -5,6 +5,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -14,9 +18,16 @@ constexpr qreal kRadius = 7;  // the body's corners
 const QColor kFill(255, 255, 225);
 const QColor kBorder(64, 64, 64);
 
-// The balloon's outline in its own coordinates: the tail's tip at (0, 0),
-// the body below and to the right of it.
-QPainterPath Outline(QSize body) {
+// Which corner the tail leaves from: the top left unless the balloon would
+// leave the monitor there.
+struct TailCorner {
+    bool right = false;
+    bool bottom = false;
+};
+
+// The balloon's outline in its own coordinates with the tail at the top left:
+// its tip at (0, 0), the body below and to the right of it.
+QPainterPath TopLeftOutline(QSize body) {
     const QRectF box(0.5, kTail + 0.5, body.width() - 1, body.height() - 1);
     QPainterPath path;
     path.addRoundedRect(box, kRadius, kRadius);
@@ -40,6 +51,30 @@ public:
         document_.setDefaultFont(font());
     }
 
+    // Shows text with the tail's tip at point, kept within area.
+    void ShowAt(const QString& text, QPoint point, const QRect& area) {
+        SetText(text);
+        const QSize whole(body_.width(), body_.height() + kTail);
+        corner_.right = point.x() + whole.width() > area.right() + 1 && point.x() - whole.width() + 1 >= area.left();
+        corner_.bottom = point.y() + whole.height() > area.bottom() + 1 && point.y() - whole.height() + 1 >= area.top();
+        QTransform mirror;
+        if (corner_.right)
+            mirror = mirror.translate(whole.width(), 0).scale(-1, 1);
+        if (corner_.bottom)
+            mirror = QTransform(mirror).translate(0, whole.height()).scale(1, -1);
+        outline_ = mirror.map(TopLeftOutline(body_));
+        const QPoint tip(corner_.right ? whole.width() - 1 : 0, corner_.bottom ? whole.height() - 1 : 0);
+        // Only the balloon's own shape is drawn: no compositor is needed.
+        setMask(QRegion(outline_.toFillPolygon().toPolygon()).united(QRegion(QRect(tip, QSize(1, 1)))));
+        // A balloon larger than the monitor's room either way is moved back onto it.
+        QPoint place = point - tip;
+        place.setX(std::max(area.left(), std::min(place.x(), area.right() + 1 - whole.width())));
+        place.setY(std::max(area.top(), std::min(place.y(), area.bottom() + 1 - whole.height())));
+        move(place);
+        update();
+    }
+
+private:
     void SetText(const QString& text) {
         // Plain text that looks like HTML is rendered as HTML, as the
         // component's HTML mode does; a "<" alone stays a "<".
@@ -53,12 +88,9 @@ public:
         const QSize body(std::max(text_size.width(), 1) + 2 * kPadding, std::max(text_size.height(), 1) + 2 * kPadding);
         body_ = body;
         resize(body.width(), body.height() + kTail);
-        outline_ = Outline(body);
-        // Only the balloon's own shape is drawn: no compositor is needed.
-        setMask(QRegion(outline_.toFillPolygon().toPolygon()).united(QRegion(0, 0, 2, 2)));
-        update();
     }
 
+public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
@@ -66,7 +98,7 @@ protected:
         painter.setPen(QPen(kBorder, 1));
         painter.setBrush(kFill);
         painter.drawPath(outline_);
-        painter.translate(kPadding, kTail + kPadding);
+        painter.translate(kPadding, (corner_.bottom ? 0 : kTail) + kPadding);
         QAbstractTextDocumentLayout::PaintContext context;
         context.palette.setColor(QPalette::Text, Qt::black);
         document_.documentLayout()->draw(&painter, context);
@@ -76,21 +108,15 @@ private:
     QTextDocument document_;
     QPainterPath outline_;
     QSize body_;
+    TailCorner corner_;
 };
 
-// Where the balloon's top-left corner goes: the tail's tip at the point,
-// moved back within the monitor that holds the point where it would leave it.
-QPoint Placement(QPoint point, QSize size) {
+// The monitor that holds the point, or the primary one.
+QRect MonitorAt(QPoint point) {
     const QScreen* screen = QGuiApplication::screenAt(point);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return point;
-    const QRect area = screen->geometry();
-    QPoint place = point;
-    place.setX(std::max(area.left(), std::min(place.x(), area.right() + 1 - size.width())));
-    place.setY(std::max(area.top(), std::min(place.y(), area.bottom() + 1 - size.height())));
-    return place;
+    return screen ? screen->geometry() : QRect(point, QSize(1, 1)).adjusted(-10000, -10000, 10000, 10000);
 }
 
 }  // namespace
@@ -112,8 +138,7 @@ void TsAlphaHints::ShowHint(QPoint point, const QString& text, int hideTimeMs) {
     if (!window_)
         window_ = new BalloonWindow;
     auto* balloon = static_cast<BalloonWindow*>(window_);
-    balloon->SetText(shown);
-    balloon->move(Placement(point, balloon->size()));
+    balloon->ShowAt(shown, point, MonitorAt(point));
     balloon->show();
     balloon->raise();
     hideTimer_.stop();

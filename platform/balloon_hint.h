@@ -10,9 +10,11 @@
 
 // The balloon of the hover hint: a pale yellow balloon with curved corners,
 // a dark border and a tail at its top-left corner whose tip is the given
-// point. The text may carry simple HTML tags and is wrapped at 120 pixels.
-// The balloon is top-most, never takes the activation, shows and vanishes at
-// once, and is kept on the monitor that holds the point.
+// point; where the balloon would leave the monitor that holds the point, the
+// tail leaves from another corner, so the balloon stays on the monitor and
+// still points at the point. The text may carry simple HTML tags and is
+// wrapped at 120 pixels. The balloon is top-most, never takes the
+// activation, and shows and vanishes at once.
 class TsAlphaHints : public QObject {
     Q_OBJECT
 public:

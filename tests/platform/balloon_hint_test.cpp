@@ -49,12 +49,21 @@ TEST(BalloonHint, RendersHtmlAndWrapsAtItsWidth) {
     EXPECT_GT(hints.Window()->height(), 2 * oneLineHeight - 20) << "wrapped onto several lines";
 }
 
-TEST(BalloonHint, StaysOnTheMonitorThatHoldsThePoint) {
+TEST(BalloonHint, NearAnEdgeTheTailMovesToAnotherCornerAndStillPointsAtThePoint) {
     TsAlphaHints hints;
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    for (const QPoint point : {screen.bottomRight(), QPoint(screen.right() - 3, 40), QPoint(40, screen.bottom())}) {
-        hints.ShowHint(point, QStringLiteral("Near the edge of the screen"), 0);
-        EXPECT_TRUE(screen.contains(hints.Window()->geometry())) << point.x() << "," << point.y();
+    struct Case {
+        QPoint point;
+        QPoint (QRect::*tip)() const;  // the balloon's corner at the point
+    };
+    for (const Case& c : {Case{{40, 40}, &QRect::topLeft},
+                          Case{screen.bottomRight(), &QRect::bottomRight},
+                          Case{{screen.right() - 3, 40}, &QRect::topRight},
+                          Case{{40, screen.bottom()}, &QRect::bottomLeft}}) {
+        hints.ShowHint(c.point, QStringLiteral("Near the edge of the screen"), 0);
+        const QRect balloon = hints.Window()->geometry();
+        EXPECT_TRUE(screen.contains(balloon)) << c.point.x() << "," << c.point.y();
+        EXPECT_EQ((balloon.*c.tip)(), c.point);
     }
 }
 
