@@ -20,15 +20,17 @@
 class PointerWatch::RawMotion {
 public:
     // Null when the display has no XInput 2.2 or cannot be reached.
-    static std::unique_ptr<RawMotion> Open(std::function<void()> moved, std::function<void()> lost) {
+    // readable runs when events may wait to be read; lost when the
+    // connection broke.
+    static std::unique_ptr<RawMotion> Open(std::function<void()> readable, std::function<void()> lost) {
         std::unique_ptr<RawMotion> motion(new RawMotion);
         if (!motion->Connect())
             return nullptr;
-        motion->moved_ = std::move(moved);
+        motion->readable_ = std::move(readable);
         motion->lost_ = std::move(lost);
         motion->notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(motion->connection_),
                                                               QSocketNotifier::Read);
-        QObject::connect(motion->notifier_.get(), &QSocketNotifier::activated, [m = motion.get()] { m->Read(); });
+        QObject::connect(motion->notifier_.get(), &QSocketNotifier::activated, [m = motion.get()] { m->readable_(); });
         return motion;
     }
 
@@ -38,24 +40,58 @@ public:
             xcb_disconnect(connection_);
     }
 
-    // Reads what has arrived; events that came with replies are queued already.
-    void Read() {
+    // Reads what has arrived, also events queued while a reply was read;
+    // true when the pointer moved.
+    bool Read() {
         bool moved = false;
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
             const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
-            if ((event->response_type & 0x7f) == XCB_GE_GENERIC && generic->extension == opcode_ &&
-                (generic->event_type == XCB_INPUT_RAW_MOTION || generic->event_type == XCB_INPUT_MOTION))
-                moved = true;
+            if ((event->response_type & 0x7f) == XCB_GE_GENERIC && generic->extension == opcode_) {
+                if (generic->event_type == XCB_INPUT_RAW_MOTION) {
+                    // A device moved the pointer; where to, a motion event
+                    // on the root window tells when the pointer is over it.
+                    known_ = false;
+                    moved = true;
+                } else if (generic->event_type == XCB_INPUT_MOTION) {
+                    const auto* motion = reinterpret_cast<const xcb_input_motion_event_t*>(event);
+                    pointer_ = QPoint(motion->root_x >> 16, motion->root_y >> 16);  // 16.16 fixed point
+                    known_ = true;
+                    moved = true;
+                }
+            }
             std::free(event);
         }
         if (xcb_connection_has_error(connection_)) {
             notifier_->setEnabled(false);
-            lost_();  // destroys this object
-            return;
+            lost_();
+            return false;
         }
-        if (moved)
-            moved_();
+        return moved;
     }
+
+    // Paused, the socket wakes no one; events wait in it for the next Read.
+    void SetPaused(bool paused) { notifier_->setEnabled(!paused && !xcb_connection_has_error(connection_)); }
+
+    // The pointer's position: from the last motion event while no device
+    // has moved it since, else asked of the server on this connection.
+    QPoint Pointer() {
+        if (known_)
+            return pointer_;
+        xcb_query_pointer_reply_t* reply =
+            xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), nullptr);
+        if (reply) {
+            pointer_ = QPoint(reply->root_x, reply->root_y);
+            known_ = true;
+            std::free(reply);
+        }
+        // Events that came in with the reply wait in the connection's queue,
+        // where the socket notifier would not see them.
+        QMetaObject::invokeMethod(notifier_.get(), [this] { readable_(); }, Qt::QueuedConnection);
+        return pointer_;
+    }
+
+    // Something moved the pointer without a device: the next read asks the server.
+    void Forget() { known_ = false; }
 
 private:
     RawMotion() = default;
@@ -81,6 +117,7 @@ private:
             xcb_screen_next(&screens);
         if (!screens.rem)
             return false;
+        root_ = screens.data->root;
         struct {
             xcb_input_event_mask_t head;
             uint32_t bits;
@@ -94,8 +131,11 @@ private:
 
     xcb_connection_t* connection_ = nullptr;
     uint8_t opcode_ = 0;
+    xcb_window_t root_ = 0;
+    QPoint pointer_;
+    bool known_ = false;
     std::unique_ptr<QSocketNotifier> notifier_;
-    std::function<void()> moved_;
+    std::function<void()> readable_;
     std::function<void()> lost_;
 };
 
@@ -104,9 +144,9 @@ PointerWatch::PointerWatch(QObject* parent) : QObject(parent) {
     due_.setTimerType(Qt::PreciseTimer);
     connect(&due_, &QTimer::timeout, this, &PointerWatch::Run);
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        motion_ = RawMotion::Open([this] { Request(); }, [this] { UsePolling(); });
+        motion_ = RawMotion::Open([this] { Readable(); }, [this] { UsePolling(); });
     if (motion_) {
-        motion_->Read();
+        Readable();
     } else {
         if (QGuiApplication::platformName() == QLatin1String("xcb"))
             qWarning("XInput 2 is not available: the pointer is read every 10 ms");
@@ -116,7 +156,12 @@ PointerWatch::PointerWatch(QObject* parent) : QObject(parent) {
 
 PointerWatch::~PointerWatch() = default;
 
-QPoint PointerWatch::CursorPos() { return QCursor::pos(); }
+QPoint PointerWatch::CursorPos() {
+    // Scaled screens count in the toolkit's own pixels: ask the toolkit.
+    if (motion_ && qFuzzyCompare(qApp->devicePixelRatio(), 1.0))
+        return motion_->Pointer();
+    return QCursor::pos();
+}
 
 void PointerWatch::WatchWindow(QWidget* window) { window->installEventFilter(this); }
 
@@ -125,23 +170,55 @@ void PointerWatch::SetEnabled(bool enabled) {
         return;
     enabled_ = enabled;
     due_.stop();
-    if (enabled_ && !motion_)
+    if (motion_) {
+        paused_ = false;
+        motion_->SetPaused(false);
+    } else if (enabled_) {
         UsePolling();
+    }
 }
 
 void PointerWatch::Request() {
+    pending_ = true;
     if (!enabled_ || due_.isActive())
         return;
     const qint64 since = lastRun_.isValid() ? lastRun_.elapsed() : kMinPeriodMs;
     due_.start(static_cast<int>(std::max<qint64>(0, kMinPeriodMs - since)));
 }
 
+void PointerWatch::Readable() {
+    if (motion_->Read()) {
+        motionSeen_ = true;
+        Request();
+    }
+}
+
+// While the pointer keeps moving, its events are read once per run rather
+// than as each arrives: a mouse reports up to a thousand times a second.
 void PointerWatch::Run() {
-    lastRun_.start();
-    if (!motion_ && enabled_)
-        due_.start(kMinPeriodMs);  // polling: the next look in 10 ms
-    if (OnChange)
-        RunGuarded(OnChange);
+    bool moved = !motion_;  // polling: the pointer may always have moved
+    if (motion_) {
+        moved = motionSeen_ || (paused_ && motion_->Read());
+        motionSeen_ = false;
+    }
+    if (moved || pending_) {
+        pending_ = false;
+        lastRun_.start();
+        if (OnChange)
+            RunGuarded(OnChange);
+    }
+    if (!motion_) {
+        if (enabled_)
+            due_.start(kMinPeriodMs);  // polling: the next look in 10 ms
+    } else if (moved) {
+        paused_ = true;
+        motion_->SetPaused(true);
+        if (enabled_ && !due_.isActive())
+            due_.start(kMinPeriodMs);
+    } else if (paused_) {
+        paused_ = false;  // the pointer rests: its next event wakes the watch
+        motion_->SetPaused(false);
+    }
 }
 
 void PointerWatch::UsePolling() {
@@ -160,9 +237,13 @@ bool PointerWatch::eventFilter(QObject*, QEvent* event) {
     case QEvent::Resize:
     case QEvent::Show:
     case QEvent::Hide:
-    // A pointer warped onto or off a window of ours brings no raw motion.
+        Request();
+        break;
+    // A pointer warped onto or off a window of ours brings no motion event.
     case QEvent::Enter:
     case QEvent::Leave:
+        if (motion_)
+            motion_->Forget();
         Request();
         break;
     default:

@@ -38,8 +38,9 @@ public:
     // True while pointer motion arrives as events, false while polling.
     bool EventDriven() const { return motion_ != nullptr; }
 
-    // The pointer's position in screen pixels.
-    static QPoint CursorPos();
+    // The pointer's position in screen pixels. Where motion arrives as
+    // events, a position that no event has changed since is not asked again.
+    QPoint CursorPos();
 
     // Asks for a run of OnChange, within 10 ms of the last one.
     void Request();
@@ -49,11 +50,15 @@ protected:
 
 private:
     class RawMotion;
+    void Readable();
     void Run();
     void UsePolling();
 
     std::unique_ptr<RawMotion> motion_;
-    QTimer due_;       // the next run
+    QTimer due_;  // the next run, or the next look at a paused connection
     QElapsedTimer lastRun_;
     bool enabled_ = true;
+    bool pending_ = false;     // a window changed: run at the next chance
+    bool motionSeen_ = false;  // motion read, not yet handled by a run
+    bool paused_ = false;      // the connection's events are read by the runs
 };

@@ -24,7 +24,7 @@ bool StrictlyInside(QPoint point, qint64 left, qint64 top, qint64 width, qint64 
 }  // namespace
 
 void TForm7::Timer2Timer() {
-    CursorPos = PointerWatch::CursorPos();
+    CursorPos = Timer2->CursorPos();
     if (StrictlyInside(CursorPos, x(), y(), width(), height())) {
         Timer3->SetEnabled(true);
         return;

@@ -4,6 +4,7 @@
 #include "platform/balloon_hint.h"
 #include "platform/colors.h"
 #include "platform/handler.h"
+#include "platform/native_move.h"
 #include "platform/pointer_watch.h"
 #include "platform/timer.h"
 #include "player/colour_key_mask.h"
@@ -46,6 +47,14 @@ TForm7::TForm7(QWidget* parent) : QWidget(parent) {
     Timer4->OnTimer = [this] { Timer4Timer(); };
 }
 
+void TForm7::resize(int width, int height) {
+    // The toolkit resizes the window at the place it knows: that of the last
+    // notification from the server, which may not have come yet.
+    if (isVisible() && QWidget::pos() != nativePos_)
+        QWidget::move(nativePos_);
+    QWidget::resize(width, height);
+}
+
 void TForm7::move(int left, int top) {
     const bool moved = left != left_ || top != top_;
     left_ = left;
@@ -54,8 +63,10 @@ void TForm7::move(int left, int top) {
     // it shows nothing either.
     constexpr int kLimit = 32767;
     const QPoint native(std::clamp(left, -kLimit, kLimit), std::clamp(top, -kLimit, kLimit));
-    if (QWidget::pos() != native)
-        QWidget::move(native);
+    if (native != nativePos_ || !isVisible()) {
+        nativePos_ = native;
+        MoveUnframedWindow(this, native);
+    }
     if (moved)
         Timer2->Request();
 }

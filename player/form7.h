@@ -42,6 +42,7 @@ public:
     QPoint pos() const { return {left_, top_}; }
     void move(int left, int top);
     void move(QPoint place) { move(place.x(), place.y()); }
+    void resize(int width, int height);
 
     void FormCreate();
     void FormPaint();
@@ -67,6 +68,7 @@ protected:
 private:
     int left_ = 0;
     int top_ = 0;
+    QPoint nativePos_;  // where the native window was last moved
 
     // The parts of the animation step that handle the end of a state.
     void EndState();
