@@ -11,7 +11,8 @@ void MoveUnframedWindow(QWidget* window, QPoint place) {
     // The native window's own id: the widget's may name one that a change of
     // the window's flags replaced.
     const QWindow* native = window->windowHandle();
-    if (!x11 || !native || !native->handle() || !window->isVisible() ||
+    if (!x11 || !x11->connection() || QGuiApplication::platformName() != QLatin1String("xcb") || !native ||
+        !native->handle() || !window->isVisible() ||
         !qFuzzyCompare(window->devicePixelRatioF(), 1.0)) {
         window->move(place);
         return;
