@@ -121,7 +121,11 @@ def react(trials, away=(960, 400)):
             px, py = sx + 32, sy + 37
             before = {w[0] for w in windows() if w[5]}
             move(px, py)
-            came = wait(lambda: any(w[5] and w[0] not in before and (w[1], w[2]) == (px, py) for w in windows()))
+            # The balloon's tail points at the pointer from one of its corners.
+            came = wait(lambda: any(w[5] and w[0] not in before and
+                                    (px, py) in ((w[1], w[2]), (w[1] + w[3] - 1, w[2]), (w[1], w[2] + w[4] - 1),
+                                                 (w[1] + w[3] - 1, w[2] + w[4] - 1))
+                                    for w in windows()))
             if came is not None:
                 balloon_times.append(came)
             move(*away)
