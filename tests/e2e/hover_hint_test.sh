@@ -27,16 +27,7 @@ flag=1
 limx=100000
 limy=300
 INI
-python3 - "$pack" "$INSTALL_DIR/mult/hover.wdlp" <<'PY'
-import sys, zipfile
-src, dst = sys.argv[1:3]
-with zipfile.ZipFile(dst, "w", zipfile.ZIP_DEFLATED) as z:
-    for name in ("config.ini", "1.gif"):
-        z.write(f"{src}/{name}", name)
-PY
-printf '[conf]\r\ncol=1\r\n[project1]\r\nproject_name=Hover\r\npath=hover.wdlp\r\n' >"$INSTALL_DIR/list.ini"
-printf 'Hover\r\n' >"$INSTALL_DIR/playlist.txt"
-printf '[config]\r\ncolor=255\r\ntransparent=200\r\nupdate=0\r\n' >"$INSTALL_DIR/config.ini"
+e2e_install_pack Hover hover.wdlp "$pack" config.ini 1.gif
 e2e_register
 xdotool mousemove 1000 600
 e2e_start "$binary"
@@ -44,13 +35,9 @@ e2e_start "$binary"
 python3 - "$here" "$E2E_TMP" <<'PY'
 import subprocess, sys, time
 sys.path.insert(0, sys.argv[1])
-from windows import mapped_windows
+from windows import fail as fail_in, mapped_windows
 tmp = sys.argv[2]
-
-def fail(msg):
-    print("FAIL:", msg)
-    print(open(f"{tmp}/app.log").read())
-    sys.exit(1)
+fail = lambda msg: fail_in(tmp, msg)
 
 def wait_for(what, test, seconds=10.0):
     end = time.monotonic() + seconds
