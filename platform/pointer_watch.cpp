@@ -17,13 +17,13 @@
 // which comes from the devices whatever window the pointer is over and
 // whichever client grabs it, and the root window's own motion events, which
 // also come for a pointer that another program warps over the bare desktop.
-class PointerWatch::RawMotion {
+class PointerWatch::MotionConnection {
 public:
     // Null when the display has no XInput 2.2 or cannot be reached.
     // readable runs when events may wait to be read; lost when the
     // connection broke.
-    static std::unique_ptr<RawMotion> Open(std::function<void()> readable, std::function<void()> lost) {
-        std::unique_ptr<RawMotion> motion(new RawMotion);
+    static std::unique_ptr<MotionConnection> Open(std::function<void()> readable, std::function<void()> lost) {
+        std::unique_ptr<MotionConnection> motion(new MotionConnection);
         if (!motion->Connect())
             return nullptr;
         motion->readable_ = std::move(readable);
@@ -34,7 +34,7 @@ public:
         return motion;
     }
 
-    ~RawMotion() {
+    ~MotionConnection() {
         notifier_.reset();
         if (connection_)
             xcb_disconnect(connection_);
@@ -94,7 +94,7 @@ public:
     void Forget() { known_ = false; }
 
 private:
-    RawMotion() = default;
+    MotionConnection() = default;
 
     bool Connect() {
         int screenNumber = 0;
@@ -125,8 +125,9 @@ private:
           XCB_INPUT_XI_EVENT_MASK_RAW_MOTION | XCB_INPUT_XI_EVENT_MASK_MOTION};
         xcb_generic_error_t* error = xcb_request_check(
             connection_, xcb_input_xi_select_events_checked(connection_, screens.data->root, 1, &mask.head));
+        const bool selected = error == nullptr;
         std::free(error);
-        return error == nullptr;
+        return selected;
     }
 
     xcb_connection_t* connection_ = nullptr;
@@ -144,7 +145,7 @@ PointerWatch::PointerWatch(QObject* parent) : QObject(parent) {
     due_.setTimerType(Qt::PreciseTimer);
     connect(&due_, &QTimer::timeout, this, &PointerWatch::Run);
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        motion_ = RawMotion::Open([this] { Readable(); }, [this] { UsePolling(); });
+        motion_ = MotionConnection::Open([this] { Readable(); }, [this] { UsePolling(); });
     if (motion_) {
         Readable();
     } else {

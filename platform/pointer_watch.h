@@ -49,12 +49,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    class RawMotion;
+    class MotionConnection;
     void Readable();
     void Run();
     void UsePolling();
 
-    std::unique_ptr<RawMotion> motion_;
+    std::unique_ptr<MotionConnection> motion_;
     QTimer due_;  // the next run, or the next look at a paused connection
     QElapsedTimer lastRun_;
     bool enabled_ = true;

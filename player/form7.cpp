@@ -48,8 +48,8 @@ TForm7::TForm7(QWidget* parent) : QWidget(parent) {
 }
 
 void TForm7::resize(int width, int height) {
-    // The toolkit resizes the window at the place it knows: that of the last
-    // notification from the server, which may not have come yet.
+    // The toolkit resizes the window at the place it knows, that of its own
+    // last move: the program's moves go past it (MoveUnframedWindow).
     if (isVisible() && QWidget::pos() != nativePos_)
         QWidget::move(nativePos_);
     QWidget::resize(width, height);
