@@ -6,8 +6,10 @@
 
 #include "library/form2.h"
 #include "platform/application.h"
+#include "platform/pointer_watch.h"
 #include "platform/timer.h"
 #include "player/form7.h"
+#include "player/gated_timer.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -34,9 +36,10 @@ public:
 
     // Every timer of the windows stopped: the benchmark drives what it measures.
     static void StopTimers() {
-        for (TTimer* timer : {Form2->Timer1, Form2->Timer2, Form2->UpdateTimer, Form7->Timer1, Form7->Timer2,
-                              Form7->Timer3, Form7->Timer4})
+        for (TTimer* timer : {Form2->Timer1, Form2->Timer2, Form2->UpdateTimer, Form7->Timer1, Form7->Timer4})
             timer->SetEnabled(false);
+        Form7->Timer2->SetEnabled(false);
+        Form7->Timer3->SetEnabled(false);
     }
 
 private:

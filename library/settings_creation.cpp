@@ -9,7 +9,7 @@
 #include "platform/registry.h"
 #include "platform/str_convert.h"
 #include "platform/text_file.h"
-#include "player/playback_state.h"
+#include "player/hover_hint.h"
 
 #include <QTreeWidget>
 

@@ -1,7 +1,5 @@
 #include "player/form1.h"
 
-#include "platform/timer.h"
-
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
@@ -11,9 +9,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     SetColor(clBtnFace);
     SetAlphaBlendValue(100);
-
-    Timer1 = new TTimer(this, 1, true);
-    Timer1->OnTimer = [this] { Timer1Timer(); };
 }
 
 void TForm1::SetColor(TColor color) {
@@ -26,6 +21,6 @@ void TForm1::SetColor(TColor color) {
 void TForm1::SetAlphaBlendValue(int value) {
     alphaBlendValue_ = value;
     const qreal opacity = value / 255.0;
-    if (windowOpacity() != opacity)  // the timer sets it every tick
+    if (windowOpacity() != opacity)  // an unchanged value costs no window operation
         setWindowOpacity(opacity);
 }

@@ -5,8 +5,6 @@
 
 #include <QWidget>
 
-class TTimer;
-
 // The desktop bar: a borderless, alpha-blended window that shows only its
 // colour, laid along one edge of the screen.
 class TForm1 : public QWidget, public Ui::TForm1 {
@@ -14,9 +12,9 @@ class TForm1 : public QWidget, public Ui::TForm1 {
 public:
     explicit TForm1(QWidget* parent = nullptr);
 
-    TTimer* Timer1 = nullptr;  // copies the transparency slider into the alpha value
-
     void FormCreate();
+    // Copies the transparency slider into the alpha value: at the first pass
+    // of the message loop after the creation, then at every change of the slider.
     void Timer1Timer();
 
     // The bar colour, a stored colour value (button face in the layout).

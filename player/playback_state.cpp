@@ -19,6 +19,3 @@ int MaxTop = 0;
 int MaxLeft = 0;
 
 TGIFImage* AnimationGif = nullptr;
-
-QPoint CursorPos;
-QString HintText;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPoint>
 #include <QString>
 
 class TGIFImage;
@@ -33,6 +32,3 @@ extern int MaxLeft;  // primary screen width, taken at each pack load
 // (The reader of the state file is no variable here: every load and every
 // step opens its own and releases it when done.)
 extern TGIFImage* AnimationGif;
-
-extern QPoint CursorPos;  // last cursor position, screen pixels
-extern QString HintText;  // text of the hover hint, from the language file

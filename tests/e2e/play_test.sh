@@ -41,29 +41,16 @@ flag=3
 limx=-1
 limy=-1
 INI
-python3 - "$pack" "$INSTALL_DIR/mult/e2e.wdlp" <<'PY'
-import sys, zipfile
-src, dst = sys.argv[1:3]
-with zipfile.ZipFile(dst, "w", zipfile.ZIP_DEFLATED) as z:
-    for name in ("config.ini", "1.gif", "2.gif"):
-        z.write(f"{src}/{name}", name)
-PY
-printf '[conf]\r\ncol=1\r\n[project1]\r\nproject_name=E2E\r\npath=e2e.wdlp\r\n' >"$INSTALL_DIR/list.ini"
-printf 'E2E\r\n' >"$INSTALL_DIR/playlist.txt"
-printf '[config]\r\ncolor=255\r\ntransparent=200\r\nupdate=0\r\n' >"$INSTALL_DIR/config.ini"
+e2e_install_pack E2E e2e.wdlp "$pack" config.ini 1.gif 2.gif
 e2e_register
 e2e_start "$binary"
 
 python3 - "$here" "$E2E_TMP" <<'PY'
 import os, subprocess, sys, time
 sys.path.insert(0, sys.argv[1])
-from windows import mapped_windows
+from windows import fail as fail_in, mapped_windows
 tmp = sys.argv[2]
-
-def fail(msg):
-    print("FAIL:", msg)
-    print(open(f"{tmp}/app.log").read())
-    sys.exit(1)
+fail = lambda msg: fail_in(tmp, msg)
 
 samples = []   # (time, x, y, w, h) of the animation window
 bars = set()   # geometries of the bar

@@ -9,6 +9,13 @@ import subprocess
 import sys
 
 
+def fail(tmp, msg):
+    """Reports a failure with the program's log and ends the test."""
+    print("FAIL:", msg)
+    print(open(f"{tmp}/app.log").read())
+    sys.exit(1)
+
+
 def mapped_windows(name="Morvallin"):
     tree = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True,
                           text=True, check=True).stdout

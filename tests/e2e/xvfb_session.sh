@@ -44,6 +44,24 @@ e2e_register() {
         >"$XDG_CONFIG_HOME/Morvallin.conf"
 }
 
+# Packs the files of a folder into "mult/<file>" and makes it the library's
+# one pack and the whole playlist, with a red bar at opacity 200.
+# Usage: e2e_install_pack NAME FILE FOLDER ENTRY...
+e2e_install_pack() {
+    local name=$1 file=$2 folder=$3
+    shift 3
+    python3 - "$folder" "$INSTALL_DIR/mult/$file" "$@" <<'PY'
+import sys, zipfile
+src, dst, *names = sys.argv[1:]
+with zipfile.ZipFile(dst, "w", zipfile.ZIP_DEFLATED) as z:
+    for name in names:
+        z.write(f"{src}/{name}", name)
+PY
+    printf '[conf]\r\ncol=1\r\n[project1]\r\nproject_name=%s\r\npath=%s\r\n' "$name" "$file" >"$INSTALL_DIR/list.ini"
+    printf '%s\r\n' "$name" >"$INSTALL_DIR/playlist.txt"
+    printf '[config]\r\ncolor=255\r\ntransparent=200\r\nupdate=0\r\n' >"$INSTALL_DIR/config.ini"
+}
+
 # Starts the program in the background.
 e2e_start() {
     QT_QPA_PLATFORM=xcb "$1" >"$E2E_TMP/app.log" 2>&1 &

@@ -347,4 +347,24 @@ TEST(StepArithmetic, ExtremePackValuesWrapAsThirtyTwoBitIntegers) {
     EXPECT_EQ(Form7->size(), QSize(8, 0));
 }
 
+// X11 holds a window's place in 16 bits: a character that walks out beyond
+// it must still reach its end position, while its native window waits at
+// the limit, outside every screen.
+TEST(StepArithmetic, WalkBeyondTheWindowSystemsRangeReachesItsEnd) {
+    PlayerInstall install;
+    install.AddPack(QStringLiteral("walk"), QStringLiteral("walk.wdlp"),
+                    "[happy_end]\ncolimg=3\n"
+                    "[config1]\nx=30000\ny=-30000\nspeedX=2000\nspeedY=-2000\nlimx=40000\nlimy=-40000\n",
+                    {{QStringLiteral("1.gif"), BigGif()}, {QStringLiteral("2.gif"), SmallGif()}});
+    install.Finish({QStringLiteral("walk")});
+    Windows windows;
+    ASSERT_EQ(windows.Boxes(), QStringList());
+    EXPECT_EQ(Step(4), QStringList());
+    EXPECT_EQ(Form7->pos(), QPoint(38000, -38000));
+    EXPECT_EQ(static_cast<QWidget*>(Form7)->pos(), QPoint(32767, -32767));
+    EXPECT_EQ(StateIndex, 1);
+    EXPECT_EQ(Step(), QStringList());  // reaches (40000, -40000) and ends there
+    EXPECT_EQ(StateIndex, 2);
+}
+
 }  // namespace

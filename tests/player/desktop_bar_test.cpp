@@ -82,18 +82,17 @@ TEST_F(DesktopBar, CreationRestoresColourAndTransparencyAndLiesAlongTheBottom) {
         Windows windows;
         EXPECT_EQ(Form1->Color(), c.colour) << c.settings;
         EXPECT_EQ(Form2->sTrackBar1->value(), c.slider) << c.settings;
-        EXPECT_EQ(Form1->AlphaBlendValue(), 100) << "the timer applies the slider";
+        EXPECT_EQ(Form1->AlphaBlendValue(), 100) << "applied once the message loop runs";
         EXPECT_EQ(Form1->geometry(), QRect(0, 1040, 1920, 40));
-        Form1->Timer1Timer();
+        QCoreApplication::processEvents();
         EXPECT_EQ(Form1->AlphaBlendValue(), c.slider);
     }
 }
 
-TEST_F(DesktopBar, OpacityFollowsTheSlider) {
+TEST_F(DesktopBar, OpacityFollowsTheSliderAsItMoves) {
     Windows windows;
     for (int position : {0, 255, 37}) {
-        Form2->sTrackBar1->setValue(position);
-        Form1->Timer1Timer();
+        Form2->sTrackBar1->setValue(position);  // no timer runs: the change itself applies it
         EXPECT_EQ(Form1->AlphaBlendValue(), position);
         EXPECT_EQ(qRound(Form1->windowOpacity() * 255), position);
     }

@@ -9,9 +9,11 @@
 #include "app/startup.h"
 #include "library/form2.h"
 #include "platform/message_box.h"
+#include "platform/pointer_watch.h"
 #include "platform/timer.h"
 #include "player/form1.h"
 #include "player/form7.h"
+#include "player/gated_timer.h"
 #include "player/playback_state.h"
 #include "support/modal_answerer.h"
 #include "support/test_env.h"
@@ -105,9 +107,10 @@ inline void ResetPlaybackState() {
 }
 
 inline void StopAllTimers() {
-    for (TTimer* timer : {Form2->Timer1, Form2->Timer2, Form2->UpdateTimer, Form1->Timer1, Form7->Timer1,
-                          Form7->Timer2, Form7->Timer3, Form7->Timer4})
+    for (TTimer* timer : {Form2->Timer1, Form2->Timer2, Form2->UpdateTimer, Form7->Timer1, Form7->Timer4})
         timer->SetEnabled(false);
+    Form7->Timer2->SetEnabled(false);
+    Form7->Timer3->SetEnabled(false);
 }
 
 // The four windows, created as at start-up (the animation window's creation

@@ -4,6 +4,7 @@
 #include "library/form2.h"
 #include "player/form1.h"
 #include "player/form7.h"
+#include "player/hover_hint.h"
 #include "player/playback_state.h"
 
 #include <QCoreApplication>

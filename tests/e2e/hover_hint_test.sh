@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Moves the pointer in a real X server, from outside the program: onto the
+# walking character a balloon comes up at the pointer; on the bar the bar
+# goes away; away from both the bar comes back.
+set -euo pipefail
+binary=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xvfb_session.sh"
+
+# A pack whose one state walks right slowly from (300, 300), bar at the bottom.
+pack="$E2E_TMP/pack"
+mkdir -p "$pack"
+convert -size 64x64 "xc:rgb(240,240,240)" -fill "rgb(255,0,0)" -draw "rectangle 8,8,55,55" "$pack/a.gif"
+convert -delay 10 -loop 0 "$pack/a.gif" "$pack/a.gif" "$pack/1.gif"
+cat >"$pack/config.ini" <<'INI'
+[happy_end]
+project_name=Hover
+colimg=2
+[config1]
+x=300
+y=300
+speedX=1
+speedY=0
+SpeedGif=100
+dlay=0
+flag=1
+limx=100000
+limy=300
+INI
+e2e_install_pack Hover hover.wdlp "$pack" config.ini 1.gif
+e2e_register
+xdotool mousemove 1000 600
+e2e_start "$binary"
+
+python3 - "$here" "$E2E_TMP" <<'PY'
+import subprocess, sys, time
+sys.path.insert(0, sys.argv[1])
+from windows import fail as fail_in, mapped_windows
+tmp = sys.argv[2]
+fail = lambda msg: fail_in(tmp, msg)
+
+def wait_for(what, test, seconds=10.0):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        found = test(mapped_windows())
+        if found:
+            return found
+        time.sleep(0.05)
+    fail(f"timed out waiting for {what}: {mapped_windows()}")
+
+def sprite(windows):
+    return next(((x, y) for _, x, y, w, h, _ in windows if (w, h) == (64, 74)), None)
+
+def bar(windows):
+    return any((x, y, w, h) == (0, 1040, 1920, 40) for _, x, y, w, h, _ in windows)
+
+def pointer(px, py):
+    subprocess.run(["xdotool", "mousemove", str(px), str(py)], check=True)
+
+wait_for("the bar along the bottom", bar)
+sx, sy = wait_for("the walking character", sprite)
+
+# Onto the character: a balloon whose tail's tip is at the pointer.
+px, py = sx + 32, sy + 40
+pointer(px, py)
+balloon = wait_for("the balloon", lambda ws: [(x, y, w, h) for _, x, y, w, h, _ in ws
+                                              if (x, y) == (px, py) and (w, h) != (64, 74)])
+print("balloon", balloon)
+
+# Onto the bar: it goes away; away from both windows: it comes back.
+pointer(500, 1060)
+wait_for("the bar to go", lambda ws: not bar(ws))
+pointer(1000, 600)
+wait_for("the bar to come back", bar)
+print("ok")
+PY
