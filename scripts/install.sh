@@ -11,13 +11,27 @@ build=${MORVALLIN_BUILD_DIR:-$root/build}
 source "$root/scripts/install_paths.sh"
 [ -x "$build/morvallin" ] || { echo "No program in $build: build it first (bash scripts/build.sh)." >&2; exit 1; }
 case "$HOME" in *$'\n'*) echo "The home folder's name holds a line break; not installing." >&2; exit 1 ;; esac
+# The library folder is stored ending with "/", as the program joins file
+# names straight onto it; it reads "\" as a folder separator, so a name
+# holding one would lead it elsewhere.
+library_wanted=${MORVALLIN_INSTALL_DIR:-$default_library}
+case "$library_wanted" in */) ;; *) library_wanted=$library_wanted/ ;; esac
+case "$library_wanted" in *\\*)
+    echo "The library folder's name holds a backslash, which the program reads as a folder separator; not installing." >&2
+    exit 1 ;;
+esac
 
 # The program file is replaced by a rename, so a copy that runs goes on running.
 mkdir -p "$program_dir/Lang" "$(dirname "$command_link")"
 install -m 755 "$build/morvallin" "$program.new"
 mv -f "$program.new" "$program"
 install -m 644 "$root"/resources/lang/*.ini "$program_dir/Lang/"
-ln -sfn "$program" "$command_link"
+# A command of that name that is not the installer's own link stays.
+if { [ -e "$command_link" ] || [ -L "$command_link" ]; } && [ "$(readlink "$command_link")" != "$program" ]; then
+    echo "Note: $command_link exists and is not Morvallin's; left as it is." >&2
+else
+    ln -sfn "$program" "$command_link"
+fi
 
 # The menu entry starts the program by its full path: a desktop session does
 # not always have ~/.local/bin on its PATH. The path is quoted as desktop
@@ -34,7 +48,7 @@ mv -f "$desktop_entry.new" "$desktop_entry"
 install -m 644 "$root/resources/images/morvallin.png" "$icon_file"
 
 mkdir -p "$(dirname "$store")"
-library=$(python3 "$root/scripts/settings_store.py" "$store" InstallPath "${MORVALLIN_INSTALL_DIR:-$default_library}")
+library=$(python3 "$root/scripts/settings_store.py" "$store" InstallPath "$library_wanted")
 python3 "$root/scripts/settings_store.py" "$store" language "russian" >/dev/null
 python3 "$root/scripts/settings_store.py" "$store" Version "1.0.0" >/dev/null
 

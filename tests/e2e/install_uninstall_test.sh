@@ -70,9 +70,14 @@ done
 diff -r "$tmp/library.before" "$library" -x notes.txt || fail "uninstall changed the library"
 [ -f "$store" ] || fail "uninstall removed the settings store"
 
-# A command of the same name that the installer did not put there stays.
+# A command of the same name that the installer did not put there stays,
+# through an install and an uninstall.
 mkdir -p "$(dirname "$link")"
 echo '#!/bin/sh' >"$link"
+bash "$root/scripts/install.sh" >/dev/null 2>"$tmp/install.err"
+[ -f "$link" ] && [ ! -L "$link" ] || fail "the installer replaced a command it did not install"
+grep -q "left as it is" "$tmp/install.err" || fail "the installer does not say it kept the command"
+bash "$root/scripts/uninstall.sh" >/dev/null
 bash "$root/scripts/uninstall.sh" --purge >"$tmp/purge.out"
 [ -f "$link" ] || fail "uninstall removed a command it did not install"
 # --purge removes the library's own files and the store, but not the
@@ -82,4 +87,15 @@ for name in mult config.ini list.ini playlist.txt; do
 done
 [ -f "$library/notes.txt" ] || fail "--purge removed a file of the user's"
 [ ! -e "$store" ] || fail "the settings store is left after --purge"
+
+# A library folder named without the closing "/" is stored with it; one whose
+# name holds a backslash (a folder separator to the program) is refused.
+MORVALLIN_INSTALL_DIR="$tmp/elsewhere" bash "$root/scripts/install.sh" >/dev/null 2>&1
+grep -q "InstallPath=\"$tmp/elsewhere/\"" "$store" || fail "InstallPath without its closing /: $(cat "$store")"
+bash "$root/scripts/uninstall.sh" --purge >/dev/null
+if MORVALLIN_INSTALL_DIR="$tmp/back\\slash" bash "$root/scripts/install.sh" >/dev/null 2>"$tmp/refused.err"; then
+    fail "a library folder with a backslash was accepted"
+fi
+grep -q backslash "$tmp/refused.err" || fail "the refusal does not say why: $(cat "$tmp/refused.err")"
+[ ! -e "$store" ] && [ ! -e "$lib" ] || fail "a refused install left files behind"
 echo "PASS"
