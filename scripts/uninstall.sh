@@ -20,6 +20,12 @@ remove() {
     fi
 }
 
+# A running copy saves into the library when it exits: with the library
+# gone that save fails, so it is to be closed first.
+if $purge && pgrep -u "$(id -u)" -x morvallin >/dev/null 2>&1; then
+    echo "Morvallin is running: choose \"Выход\" in its tray icon's menu first, then run this again." >&2
+    exit 1
+fi
 echo "Uninstalling Morvallin for this user:"
 # The link only when it is the installer's, never a program of that name
 # that the user put there.
