@@ -22,7 +22,15 @@ remove() {
 
 # A running copy saves into the library when it exits: with the library
 # gone that save fails, so it is to be closed first.
-if $purge && pgrep -u "$(id -u)" -x morvallin >/dev/null 2>&1; then
+installed_copy_runs() {
+    local pid exe
+    for pid in $(pgrep -u "$(id -u)" -x morvallin 2>/dev/null); do
+        exe=$(readlink "/proc/$pid/exe" 2>/dev/null) || continue
+        [ "${exe% (deleted)}" = "$program" ] && return 0
+    done
+    return 1
+}
+if $purge && installed_copy_runs; then
     echo "Morvallin is running: choose \"Выход\" in its tray icon's menu first, then run this again." >&2
     exit 1
 fi
