@@ -48,8 +48,9 @@ int HeaderLineNumber(QStringView trimmed) {
 }
 
 // Gives every header line of an old number in `renumbered` its new number,
-// in one pass over the lines. A new number is never higher than its old one
-// and the old numbers ascend with the new, so no line can be renumbered twice.
+// in one pass over the lines. That equals renumbering one old number after
+// another in increasing order: a new number is never higher than its old
+// one, so a line once renumbered never bears an old number still to come.
 void RenumberHeaderLines(QStringList& lines, const std::map<int, int>& renumbered) {
     for (QString& line : lines) {
         const QStringView trimmed = QStringView(line).trimmed();
