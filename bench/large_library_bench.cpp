@@ -2,14 +2,20 @@
 // (10,000 unless given as the first argument), all sharing one real pack
 // file, and the playlist names ten of them, the last pack among them.
 // Prints the time from the first window's creation until all four windows
-// are created (the first pack loaded), and the time of one more pack load.
+// are created (the first pack loaded), the time of one more pack load, then
+// of the settings window's import of one more pack (registration and
+// renumbering), of one renumbering alone right after a write, and of the
+// removal of the first available pack.
 // With --fresh the files are read at once, while their parsed form is not
 // kept yet (the worst case, right after "list.ini" was written).
 //   build/bench/large_library_bench [packs] [--fresh]
 #include "app/startup.h"
 #include "bench_program.h"
 #include "library/form2.h"
+#include "library/library_files.h"
+#include "library/list_box.h"
 #include "platform/application.h"
+#include "platform/file_dialog.h"
 #include "platform/timer.h"
 #include "player/form7.h"
 #include "player/playback_state.h"
@@ -75,9 +81,32 @@ int main(int argc, char** argv) {
     const qint64 loadMs = clock.elapsed();
     const bool loaded = AnimationGif->FrameCount() > 0 && Form2->ListBox1->count() == packs - 10;
 
-    std::printf("%d packs: start-up to all windows created %lld ms, one pack load %lld ms%s\n", packs,
-                static_cast<long long>(startupMs), static_cast<long long>(loadMs),
-                loaded ? "" : " (FAILED: the pack or the lists did not load)");
+    // The imported file has a name of its own, so it is copied into "mult".
+    const QString imported = program.Install() + QStringLiteral("/imported.wdlp");
+    QFile::copy(demo, imported);
+    Form2->OpenDialog1->FileName = imported;
+    bool canClose = true;
+    clock.restart();
+    Form2->OpenDialog1CanClose(canClose);
+    const qint64 importMs = clock.elapsed();
+
+    clock.restart();
+    library::RefrashIndexIni(install + u'/');
+    const qint64 renumberMs = clock.elapsed();
+
+    const int available = Form2->ListBox1->count();
+    SetSelectedIndex(Form2->ListBox1, 0);
+    clock.restart();
+    Form2->DelMultClick();
+    const qint64 removalMs = clock.elapsed();
+    const bool edited = available == packs - 9 && Form2->ListBox1->count() == packs - 10;
+
+    std::printf("%d packs: start-up to all windows created %lld ms, one pack load %lld ms, "
+                "one import %lld ms, one renumbering %lld ms, one removal %lld ms%s%s\n",
+                packs, static_cast<long long>(startupMs), static_cast<long long>(loadMs),
+                static_cast<long long>(importMs), static_cast<long long>(renumberMs),
+                static_cast<long long>(removalMs), loaded ? "" : " (FAILED: the pack or the lists did not load)",
+                edited ? "" : " (FAILED: the import or the removal did not change the list)");
     DestroyWindows();
-    return loaded ? 0 : 1;
+    return loaded && edited ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include "platform/ini_file.h"
 #include "platform/text_file.h"
 
+#include <map>
 #include <set>
 
 namespace library {
@@ -33,14 +34,30 @@ int ProjectNumber(const QString& section) {
     return number;
 }
 
-// Gives the header line of section `from` the number `to`. Only a line that,
-// trimmed of blanks, is exactly the header changes (letter case compared
-// exactly), so a value that holds the header text keeps it.
-void RenumberHeaderLine(QStringList& lines, int from, int to) {
-    const QString oldHeader = ProjectHeader(from);
+// The number N of a line that, trimmed of blanks, is exactly "[projectN]"
+// (letter case compared exactly, N as ProjectNumber reads it); -1 otherwise.
+// Only such a line is a header that renumbering changes, so a value that
+// holds the header text keeps it.
+int HeaderLineNumber(QStringView trimmed) {
+    if (trimmed.size() < kProjectPrefix.size() + 3 || trimmed.front() != u'[' || trimmed.back() != u']')
+        return -1;
+    const QStringView name = trimmed.sliced(1, trimmed.size() - 2);
+    if (!name.startsWith(kProjectPrefix))
+        return -1;
+    return ProjectNumber(name.toString());
+}
+
+// Gives every header line of an old number in `renumbered` its new number,
+// in one pass over the lines. That equals renumbering one old number after
+// another in increasing order: a new number is never higher than its old
+// one, so a line once renumbered never bears an old number still to come.
+void RenumberHeaderLines(QStringList& lines, const std::map<int, int>& renumbered) {
     for (QString& line : lines) {
-        if (line.trimmed() == oldHeader)
-            line.replace(line.indexOf(oldHeader), oldHeader.size(), ProjectHeader(to));
+        const QStringView trimmed = QStringView(line).trimmed();
+        const int number = HeaderLineNumber(trimmed);
+        const auto found = number < 0 ? renumbered.end() : renumbered.find(number);
+        if (found != renumbered.end())
+            line.replace(trimmed.data() - line.constData(), trimmed.size(), ProjectHeader(found->second));
     }
 }
 
@@ -50,10 +67,12 @@ void RenumberHeaderLine(QStringList& lines, int from, int to) {
 // result and keeps a stray "project999999999" from turning into a
 // billion-step loop.
 std::set<int> PresentProjectNumbers(const TIniFile& ini, int lowest) {
+    // The sections read are the first of their names that hold a key, so each
+    // is present as it stands: one read of the file, not one per section.
     std::set<int> numbers;
     for (const QString& section : ini.ReadSections()) {
         const int number = ProjectNumber(section);
-        if (number >= 0 && number >= lowest && ini.SectionExists(kProjectPrefix + QString::number(number)))
+        if (number >= 0 && number >= lowest)
             numbers.insert(number);
     }
     return numbers;
@@ -79,13 +98,16 @@ void RefrashIndexIni(const QString& libraryDir) {
         // numbers while the renumbered lines collect in the list.
         const TIniFile ini(path);
         const int col = ini.ReadInteger(QStringLiteral("conf"), QStringLiteral("col"), 0);
+        std::map<int, int> renumbered;  // old number -> new number
         int j = 0;
         for (int i : PresentProjectNumbers(ini)) {
             if (j == col)
                 break;
             ++j;
-            RenumberHeaderLine(list.Lines, i, j);
+            if (i != j)
+                renumbered.emplace(i, j);
         }
+        RenumberHeaderLines(list.Lines, renumbered);
     }
 
     list.SaveToFile(path);  // rewritten even when no header changed

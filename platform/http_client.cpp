@@ -5,7 +5,9 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <chrono>
+#include <exception>
 #include <mutex>
 
 namespace {
@@ -19,17 +21,40 @@ void InitCurlOnce() {
 
 bool IsSuccess(long status) { return status >= 200 && status <= 299; }
 
-// Writes the body only of a successful reply; returning less than given
-// aborts the transfer of any other.
+// Where the body of one reply goes, and why its writing stopped.
+struct BodySink {
+    CURL* handle;
+    TMemoryStream* into;
+    std::int64_t limit;
+    std::int64_t written = 0;
+    bool tooLarge = false;
+    std::exception_ptr error;  // raised once curl has returned
+};
+
+// Writes the body only of a successful reply, up to the size limit;
+// returning less than given aborts the transfer. Nothing may be thrown
+// through libcurl's C frames, so an error is kept for the caller.
 size_t WriteBody(char* data, size_t size, size_t count, void* userData) {
-    auto* context = static_cast<std::pair<CURL*, TMemoryStream*>*>(userData);
-    long status = 0;
-    curl_easy_getinfo(context->first, CURLINFO_RESPONSE_CODE, &status);
-    if (!IsSuccess(status))
+    auto* sink = static_cast<BodySink*>(userData);
+    try {
+        long status = 0;
+        curl_easy_getinfo(sink->handle, CURLINFO_RESPONSE_CODE, &status);
+        if (!IsSuccess(status))
+            return 0;
+        const std::int64_t bytes = std::int64_t(size * count);
+        if (bytes > sink->limit - sink->written) {
+            sink->tooLarge = true;
+            return 0;
+        }
+        sink->into->Write(data, bytes);
+        sink->written += bytes;
+        return size * count;
+    } catch (...) {
+        sink->error = std::current_exception();
         return 0;
-    context->second->Write(data, std::int64_t(size * count));
-    return size * count;
+    }
 }
+
 // Aborts a transfer whose byte counts have not moved for the stall limit.
 // libcurl's own low-speed check averages over several seconds, so it would
 // notice a server that stops sending only some seconds after the limit.
@@ -82,7 +107,7 @@ void TIdHTTP::Get(const QString& url, TMemoryStream& into) {
     const QByteArray address = url.toUtf8();
     const QByteArray caFile = Connection.caFile.toLocal8Bit();
     curl_slist* headers = curl_slist_append(nullptr, kAccept);
-    std::pair<CURL*, TMemoryStream*> sink{h, &into};
+    BodySink sink{h, &into, std::max<std::int64_t>(Connection.maxReplyBytes, 0), 0, false, {}};
     char message[CURL_ERROR_SIZE] = {};
     StallWatch watch{std::chrono::seconds(Connection.stallSeconds)};
 
@@ -108,6 +133,9 @@ void TIdHTTP::Get(const QString& url, TMemoryStream& into) {
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &WatchForStall);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &watch);
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    // A declared size over the limit is refused before any byte; a chunked
+    // reply declares none, so WriteBody counts as well.
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(sink.limit));
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, message);
@@ -123,6 +151,10 @@ void TIdHTTP::Get(const QString& url, TMemoryStream& into) {
 
     if (status != 0 && !IsSuccess(status))
         throw NetworkError(QStringLiteral("HTTP/1.1 %1 for %2").arg(status).arg(url));
+    if (sink.error)
+        std::rethrow_exception(sink.error);
+    if (sink.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
+        throw NetworkError(QStringLiteral("%1: the reply is larger than %2 bytes").arg(url).arg(sink.limit));
     if (result != CURLE_OK) {
         const QString detail = QString::fromLocal8Bit(message[0] ? message : curl_easy_strerror(result));
         throw NetworkError(QStringLiteral("%1: %2").arg(url, detail));

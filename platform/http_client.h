@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 class TMemoryStream;
 typedef void CURL;
 typedef void CURLSH;
@@ -17,6 +19,9 @@ struct HttpConnection {
     // this long is aborted, so a server that stops answering never holds a
     // caller for good.
     int stallSeconds = 60;
+    // A reply whose body is larger than this is aborted, so a faulty or
+    // hostile server cannot fill the memory; far above any real installer.
+    std::int64_t maxReplyBytes = std::int64_t(512) << 20;
 };
 
 // An HTTP client over libcurl: HTTP 1.1, no proxy, redirects not followed,
@@ -37,7 +42,8 @@ public:
     // position. Raises NetworkError when the server cannot be reached or
     // verified, the transfer fails or stalls, or the reply's status lies
     // outside 200..299 (redirects included); the body of such a reply is
-    // not written.
+    // not written. A body larger than Connection.maxReplyBytes raises
+    // NetworkError too; what arrived of it stays written.
     void Get(const QString& url, TMemoryStream& into);
     // Closes the connection that the last request left open, if any; the
     // cookies stay.

@@ -82,6 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
                           "  [project3] \nproject_name=B\n"),
                      Crlf("[conf]\ncol=3\n[project1]\nproject_name=A\n[project2]\n"
                           "  [project2] \nproject_name=B\n")},
+        // 3 becomes 2 and 5 becomes 3, yet the old 3 and 2 keep their new
+        // numbers: each header line moves once; a repeated one moves with it.
+        RenumberCase{"OutOfOrderAndRepeatedHeadersEachMoveOnce",
+                     Crlf("[conf]\ncol=-1\n[project3]\nproject_name=A\n[project2]\nproject_name=B\n"
+                          "[project3]\nproject_name=C\n[project5]\nproject_name=D\n"),
+                     Crlf("[conf]\ncol=-1\n[project2]\nproject_name=A\n[project1]\nproject_name=B\n"
+                          "[project2]\nproject_name=C\n[project3]\nproject_name=D\n")},
         RenumberCase{"HugeSectionNumberIsReachedAtOnce",
                      Crlf("[conf]\ncol=-1\n[project1]\nproject_name=A\n"
                           "[project2000000000]\nproject_name=B\n"),

@@ -4,7 +4,9 @@
 Serves the files under --root by their path. Beside a served path, a file
 "<path>.status" holding a status code makes the server answer with that
 status (a redirect gets a Location to the path itself), and a file
-"<path>.stall" makes it send the headers and a few bytes, then nothing more.
+"<path>.stall" makes it send the headers and a few bytes, then nothing more,
+and a file "<path>.chunked" makes it send the path's file in chunks,
+declaring no size.
 Every request is appended to --log as one line of its path and its Cookie,
 User-Agent and Accept headers ("-" when missing), separated by tabs. Every
 reply sets the cookie "visited=<path>". The port is printed on the first line.
@@ -62,6 +64,16 @@ def main():
                 self.wfile.write(b"[update]\r\n")
                 self.wfile.flush()
                 time.sleep(3600)
+            elif os.path.exists(local + ".chunked"):
+                with open(local, "rb") as f:
+                    body = f.read()
+                self.send_response(200)
+                self.send_header("Transfer-Encoding", "chunked")
+                self.end_headers()
+                for start in range(0, len(body), 16384):
+                    chunk = body[start:start + 16384]
+                    self.wfile.write(b"%x\r\n" % len(chunk) + chunk + b"\r\n")
+                self.wfile.write(b"0\r\n\r\n")
             elif os.path.isfile(local):
                 with open(local, "rb") as f:
                     self.reply(200, f.read())
