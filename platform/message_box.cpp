@@ -99,11 +99,15 @@ bool ErrorBoxOpenFor(const void* source) {
 
 namespace {
 void OpenSourceBox(const void* source, const QString& message) {
-    // Modal to the windows, as every box is, but without a loop of its own:
-    // the source's handler returns at once. Closing the box deletes it.
+    // Without a loop of its own, so the source's handler returns at once, and
+    // not modal: a source that fails again at once after every OK would
+    // otherwise shut the user out of the settings window, where the cause
+    // (a broken pack in the playlist) is taken away. It stays above the
+    // program's windows instead. Closing the box deletes it.
     auto* box = new QMessageBox;
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::ApplicationModal);
+    box->setWindowModality(Qt::NonModal);
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
     SetErrorLook(*box, message);
     PrepareBox(*box);
     g_sourceBoxes.insert(source, box);
@@ -139,6 +143,12 @@ void ShowErrorBoxFor(const void* source, const QString& message) {
         return;
     }
     OpenSourceBox(source, message);
+}
+
+void CloseErrorBoxFor(const void* source) {
+    g_pending.removeIf([source](const auto& waiting) { return waiting.first == source; });
+    if (QMessageBox* box = g_sourceBoxes.take(source))
+        box->close();
 }
 
 void ShowExceptionFor(const void* source, const std::exception& error) {

@@ -23,6 +23,8 @@ void ShowUnknownException();
 // The error box for an error of a repeating event source (a timer): the
 // same box, shown without a nested event loop, so the call returns at once
 // and the source goes on (its timer keeps firing while the box is open).
+// It is not modal: the program's other windows stay usable under it, while
+// it stays above them.
 // While a box for a source is open, further errors of that source open no
 // second box. While another box is open, the source's latest error waits
 // and shows when the boxes on the screen have closed: one box at a time.
@@ -30,8 +32,11 @@ void ShowErrorBoxFor(const void* source, const QString& message);
 void ShowExceptionFor(const void* source, const std::exception& error);
 void ShowUnknownExceptionFor(const void* source);
 bool ErrorBoxOpenFor(const void* source);
+// Closes the source's box and drops its waiting error: a source that goes
+// away takes its errors with it (another could come to use its address).
+void CloseErrorBoxFor(const void* source);
 
-// True while one of the program's modal boxes or menus is open; top-most
-// windows are not raised above them then.
+// True while one of the program's boxes (modal, or a source's error box) or
+// menus is open; top-most windows are not raised above them then.
 bool ModalUiOpen();
 void SetPopupMenuOpen(bool open);

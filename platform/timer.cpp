@@ -9,7 +9,10 @@ TTimer::TTimer(QObject* parent, int interval, bool enabled)
     Restart();
 }
 
-TTimer::~TTimer() { FloorTick::Instance().Leave(this); }
+TTimer::~TTimer() {
+    FloorTick::Instance().Leave(this);
+    CloseErrorBoxFor(this);
+}
 
 void TTimer::SetEnabled(bool enabled) {
     if (enabled == enabled_)

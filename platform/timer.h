@@ -10,8 +10,9 @@
 // first tick comes at the next shared tick after enabling, later ones every
 // 10 ms. Longer intervals keep a period of their own.
 // OnTimer runs as a guarded event handler (see platform/handler.h) whose
-// error box does not block: the timer keeps firing while it is open, and a
-// repeated error opens no second box until it is closed.
+// error box neither blocks nor is modal: the timer keeps firing while it is
+// open, the other windows stay usable, and a repeated error opens no second
+// box until it is closed. The box goes with its timer.
 class TTimer : public QObject {
     Q_OBJECT
 public:

@@ -95,6 +95,11 @@ QString SafeRelativePath(const QString& name, bool* isFolder) {
 
 std::vector<Entry> CheckedEntries(zip_t* zip, const QString& archive, const QString& folder) {
     const zip_int64_t count = zip_get_num_entries(zip, 0);
+    if (count > TZipFile::kMaxEntries)
+        throw ArchiveError(QStringLiteral("The archive \"%1\" holds %2 entries, more than the %3 that any "
+                                          "pack may hold; nothing was extracted into \"%4\"")
+                               .arg(archive, QString::number(count), QString::number(TZipFile::kMaxEntries),
+                                    folder));
     std::vector<Entry> entries;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;

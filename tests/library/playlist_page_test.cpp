@@ -1,13 +1,21 @@
 #include "dialog_driver.h"
 #include "list_items.h"
 #include "support/error_message.h"
+#include "support/modal_answerer.h"
 #include "support/test_env.h"
 #include "support/test_windows.h"
 
 #include "platform/errors.h"
+#include "platform/message_box.h"
 #include "platform/timer.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTreeWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -223,4 +231,58 @@ TEST_F(PlaylistPage, TheDialogsLeaveNoFileBehind) {
     delete Form2;
     Form2 = nullptr;
     EXPECT_EQ(settingsFolder.entryList(QDir::Files | QDir::Hidden), before);
+}
+
+namespace {
+// A left click as the window system delivers it: to the window, at the
+// widget's point, so whatever would block the window blocks the click.
+void ClickAt(QWidget* widget, QPoint point) {
+    QWindow* window = widget->window()->windowHandle();
+    const QPointF at = widget->mapTo(widget->window(), point);
+    const QPointF global = widget->mapToGlobal(point);
+    QMouseEvent press(QEvent::MouseButtonPress, at, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    QCoreApplication::sendEvent(window, &release);
+    QCoreApplication::processEvents();
+}
+}  // namespace
+
+// A step that fails at every tick (the next image of a pack is missing)
+// brings its error box back at once after every OK: under the open box the
+// settings window must stay usable, so that the pack can be taken out of
+// the playlist.
+TEST_F(PlaylistPage, TheSettingsWindowStaysUsableUnderATimersErrorBox) {
+    install.Write(QStringLiteral("playlist.txt"), "broken\r\nfine\r\n");
+    Fill(Form2->ListBox2, {"broken", "fine"}, -1);
+    Form2->show();
+    ASSERT_TRUE(Form2->windowHandle());
+
+    TTimer step(nullptr, 100, true);
+    step.OnTimer = [] { throw FileOpenError(QStringLiteral("Cannot open file \"files/2.gif\"")); };
+    QDeadlineTimer deadline(15000);
+    while (!ErrorBoxOpenFor(&step) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_TRUE(ErrorBoxOpenFor(&step));
+    ASSERT_EQ(VisibleMessageBoxes().size(), 1);
+    const QPointer<QMessageBox> box = VisibleMessageBoxes().first();
+
+    // The playlist page, its first name, and the button that takes it out.
+    QTreeWidgetItem* playlistNode = Form2->sTreeView1->topLevelItem(1);
+    ClickAt(Form2->sTreeView1->viewport(), Form2->sTreeView1->visualItemRect(playlistNode).center());
+    ASSERT_TRUE(Form2->Panel2->isVisible());
+    ClickAt(Form2->ListBox2->viewport(), Form2->ListBox2->visualItemRect(Form2->ListBox2->item(0)).center());
+    ASSERT_TRUE(Form2->sButton5->isEnabled());
+    ClickAt(Form2->sButton5, Form2->sButton5->rect().center());
+
+    EXPECT_EQ(Items(Form2->ListBox2), QStringList({"fine"}));
+    EXPECT_EQ(Playlist(), QByteArray("fine\r\n"));
+    // The box stayed open, above the program's windows, with its look.
+    EXPECT_TRUE(ErrorBoxOpenFor(&step));
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Morvallin"));
+    EXPECT_EQ(box->text(), QStringLiteral("Cannot open file \"files/2.gif\""));  // '"' sorts before '.'
+    EXPECT_EQ(box->icon(), QMessageBox::Critical);
 }

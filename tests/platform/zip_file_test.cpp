@@ -184,21 +184,26 @@ TEST(ZipExtraction, LinksThatStayInsideAreFollowed) {
     EXPECT_EQ(dir.Read("files/real/h/x.txt"), "x");
 }
 
-// Archives that would expand beyond the limit, by what they declare or by
-// what their data turns out to hold, are refused naming the pack, and leave
-// no file and no partial file behind.
+// Archives that would expand beyond the limits, by what they declare, by
+// what their data turns out to hold or by the number of their entries, are
+// refused naming the pack, and leave no file and no partial file behind.
 TEST(ZipExtraction, ArchivesExpandingBeyondTheLimitAreRefusedWithoutPartialFiles) {
-    struct Case { const char* what; quint32 declared; const char* message; };
+    struct Case { const char* what; quint32 declared; int emptyEntries; const char* message; };
     const std::string data(100000, 'z');
-    for (const Case& c : {Case{"declares 300 MiB", 300u << 20, "would expand to more than 256 MiB"},
-                          Case{"declares 4 GiB", 0xFFFFFFF0u, "would expand to more than 256 MiB"},
-                          Case{"holds more than declared", 1000, "pack.wdlp"}}) {
+    for (const Case& c : {Case{"declares 300 MiB", 300u << 20, 0, "would expand to more than 256 MiB"},
+                          Case{"declares 4 GiB", 0xFFFFFFF0u, 0, "would expand to more than 256 MiB"},
+                          Case{"holds more than declared", 1000, 0, "pack.wdlp"},
+                          Case{"holds one entry too many", 0, int(TZipFile::kMaxEntries),
+                               "holds 4097 entries, more than the 4096"}}) {
         TempInstall dir;
         zip_t* zip = zip_open(QFile::encodeName(dir.FilePath("pack.wdlp")).constData(), ZIP_CREATE, nullptr);
         ASSERT_NE(zip, nullptr);
         zip_file_add(zip, "1.gif", zip_source_buffer(zip, data.data(), data.size(), 0), 0);
+        for (int i = 0; i < c.emptyEntries; ++i)
+            zip_file_add(zip, ("e" + std::to_string(i)).c_str(), zip_source_buffer(zip, nullptr, 0, 0), 0);
         ASSERT_EQ(zip_close(zip), 0);
-        DeclareSize(dir.FilePath("pack.wdlp"), c.declared);
+        if (c.declared != 0)
+            DeclareSize(dir.FilePath("pack.wdlp"), c.declared);
         dir.Write("files/1.gif", "old");
         try {
             TZipFile::ExtractZipFile(dir.FilePath("pack.wdlp"), dir.FilePath("files"));

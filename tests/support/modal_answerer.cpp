@@ -35,8 +35,18 @@ bool ModalAnswerer::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+QList<QMessageBox*> VisibleMessageBoxes() {
+    QList<QMessageBox*> boxes;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+            boxes << box;
+    return boxes;
+}
+
 void ModalAnswerer::Poll() {
     QWidget* modal = QApplication::activeModalWidget();
+    if (const QList<QMessageBox*> boxes = VisibleMessageBoxes(); !modal && !boxes.isEmpty())
+        modal = boxes.first();  // a timer's error box, not modal
     if (!modal)
         return;
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {

@@ -7,11 +7,17 @@
 
 #include "support/qt_print.h"
 
-// Answers the program's modal boxes while it lives: every few milliseconds it
-// looks for an open modal box and presses OK. A box is recorded (text and
-// title) when it is shown, so an error box that does not block its caller
-// is counted as soon as the call returns. Tests use it around a call that
-// may show boxes, so no test waits for a person.
+class QMessageBox;
+
+// The message boxes on the screen, modal or not.
+QList<QMessageBox*> VisibleMessageBoxes();
+
+// Answers the program's boxes while it lives: every few milliseconds it looks
+// for an open modal box, or else a timer's error box (not modal), and
+// presses OK. A box is recorded (text and title) when it is shown, so an
+// error box that does not block its caller is counted as soon as the call
+// returns. Tests use it around a call that may show boxes, so no test waits
+// for a person.
 class ModalAnswerer : public QObject {
     Q_OBJECT
 public:
