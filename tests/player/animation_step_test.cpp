@@ -269,7 +269,7 @@ TEST(StateChange, WalkGoesOnWhileTheErrorBoxIsOpen) {
     Windows windows;
     QTimer rescue;  // a box that blocked the step would hang the test
     QObject::connect(&rescue, &QTimer::timeout, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        for (QMessageBox* box : VisibleMessageBoxes())
             box->close();
     });
     rescue.start(20000);
@@ -286,10 +286,10 @@ TEST(StateChange, WalkGoesOnWhileTheErrorBoxIsOpen) {
     Form7->Timer1->SetEnabled(false);
     EXPECT_GE(Form7->x(), openedAt + 15);
     EXPECT_TRUE(ErrorBoxOpenFor(Form7->Timer1));
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        EXPECT_TRUE(box->text().startsWith(QStringLiteral("Cannot open file"))) << box->text().toStdString();
-        box->close();
-    }
+    const QList<QMessageBox*> boxes = VisibleMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.front()->text().startsWith(QStringLiteral("Cannot open file"))) << boxes.front()->text().toStdString();
+    boxes.front()->close();
 }
 
 TEST(KeyDefaults, MissingKeysTakeTheValueInForceOrZeroAsEachReadSiteSays) {
