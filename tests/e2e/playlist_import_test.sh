@@ -92,21 +92,29 @@ sleep 0.3
 xdotool type --delay 30 "demo.wdlp"
 sleep 0.5
 imported() { grep -q $'^project_name=Demo\r$' "$INSTALL_DIR/list.ini"; }
-# A completion list may take the first Return.
+dialog_open() { xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable; }
+# A completion list may take the first Return. Another Return goes only to
+# a dialog that is still open after a generous wait: one sent while a slow
+# import runs would reach the dialog again once it is done.
 for _ in 1 2 3; do
-    xdotool key Return
-    wait_for 20 imported && break
+    imported || ! dialog_open || xdotool key Return
+    wait_for 50 imported && break
 done
 imported || fail "the pack was not imported: $(cat "$INSTALL_DIR/list.ini")"
 [ -f "$INSTALL_DIR/mult/demo.wdlp" ] || fail "the pack was not copied into mult/"
 wait_for 30 bash -c "! xwininfo -id $dialog 2>/dev/null | grep -q IsViewable" || fail "the file dialog stayed open"
 
-# The name in "Доступные", selected, then "→" into "Действующие".
-click_at 130 29
+# The name in "Доступные", selected, then "→" into "Действующие". Under
+# load a click can come before the window is ready for it: the pair is sent
+# again while the name has not moved (the button is off without a selection).
 rm -rf "$INSTALL_DIR/files"
-click_at 254 100
-wait_for 20 grep -qx $'Demo\r' "$INSTALL_DIR/playlist.txt" ||
-    fail "playlist.txt after the move: $(od -c "$INSTALL_DIR/playlist.txt")"
+moved() { grep -qx $'Demo\r' "$INSTALL_DIR/playlist.txt"; }
+for _ in 1 2 3; do
+    click_at 130 29
+    click_at 254 100
+    wait_for 30 moved && break
+done
+moved || fail "playlist.txt after the move: $(od -c "$INSTALL_DIR/playlist.txt")"
 wait_for 20 test -f "$INSTALL_DIR/files/config.ini" || fail "the pack did not start within about a second"
 
 # It plays: the animation window walks.
