@@ -3,7 +3,7 @@
 // the first state's image, place, speeds, delay, bar edge and end position.
 #include "library/form2.h"
 #include "library/library_files.h"
-#include "platform/errors.h"
+#include "library/list_box.h"
 #include "platform/gif_image.h"
 #include "platform/ini_file.h"
 #include "platform/message_box.h"
@@ -17,15 +17,6 @@
 
 namespace {
 
-// The text of an entry of the active list; an index outside it raises the
-// list error, as the list itself would.
-QString ActiveListItem(int index) {
-    const QListWidgetItem* item = Form2->ListBox2->item(index);
-    if (!item)
-        throw ListIndexError(QStringLiteral("List index out of bounds (%1)").arg(index));
-    return item->text();
-}
-
 // Extracts into the play folder the archive of every library section whose
 // pack name is the active list's entry at index, exactly, letter case
 // included, in section order: a later archive overwrites files of an earlier one.
@@ -38,7 +29,7 @@ void ExtractPack(int index) {
         if (i > col)
             break;
         const QString section = QStringLiteral("project") + QString::number(i);
-        if (listIni.ReadString(section, QStringLiteral("project_name"), QString()) != ActiveListItem(index))
+        if (listIni.ReadString(section, QStringLiteral("project_name"), QString()) != ListItem(Form2->ListBox2, index))
             continue;
         const QString path = listIni.ReadString(section, QStringLiteral("path"), QString());
         TZipFile::ExtractZipFile(InstallDir + QStringLiteral("mult\\") + path, PlayFolder());
