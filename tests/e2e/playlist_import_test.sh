@@ -18,11 +18,8 @@ printf '[conf]\r\ncol=0\r\n' >"$INSTALL_DIR/list.ini"
 printf '[config]\r\ncolor=255\r\ntransparent=200\r\nupdate=0\r\n' >"$INSTALL_DIR/config.ini"
 e2e_register
 
-trayer --edge top --align right --widthtype pixel --width 120 \
-    --heighttype pixel --height 28 >"$E2E_TMP/trayer.log" 2>&1 &
-TRAYER_PID=$!
-trap 'kill $TRAYER_PID 2>/dev/null || true; e2e_cleanup' EXIT
-sleep 0.5
+source "$here/tray_host.sh"
+e2e_start_tray_host
 # The file dialog opens in the working folder: the folder of the packs.
 cd "$packs"
 e2e_start "$binary"
@@ -42,20 +39,11 @@ wait_for() {
     return 1
 }
 
-icon=""
-for _ in $(seq 100); do
-    icon=$(xwininfo -root -tree | awk '/"Morvallin": \("morvallin"/ && $0 ~ /22x|24x|26x|28x/ {print $NF; exit}')
-    [ -n "$icon" ] && break
-    sleep 0.1
-done
-[ -n "$icon" ] || fail "no tray icon appeared"
-read -r ix iy < <(echo "$icon" | sed -E 's/\+([0-9-]+)\+([0-9-]+)/\1 \2/')
+[ -n "$(e2e_tray_icon)" ] || fail "no tray icon appeared"
 sleep 1
 
 # Tray menu, first item: the settings window.
-xdotool mousemove $((ix + 8)) $((iy + 8)) click 3
-sleep 0.5
-xdotool key Down Return
+e2e_choose_from_tray Down
 settings=""
 for _ in $(seq 50); do
     settings=$(xdotool search --onlyvisible --name '^Настройки$' 2>/dev/null | head -1 || true)
@@ -147,19 +135,8 @@ grep -q $'^col=0\r$' "$INSTALL_DIR/list.ini" || fail "col not lowered: $(cat "$I
 [ -f "$INSTALL_DIR/mult/demo.wdlp" ] || fail "the pack file left mult/"
 
 # Exit from the tray menu: nothing new in the configuration folder.
-xdotool mousemove $((ix + 8)) $((iy + 8)) click 3
-sleep 0.5
-xdotool key Up Return
-status=""
-for _ in $(seq 100); do
-    if ! kill -0 "$APP_PID" 2>/dev/null; then
-        wait "$APP_PID" 2>/dev/null && status=0 || status=$?
-        APP_PID=""
-        break
-    fi
-    sleep 0.1
-done
-[ -n "$status" ] || fail "the program did not exit"
+e2e_choose_exit_from_tray
+e2e_wait_for_exit
 files_after=$(config_files)
 [ "$files_before" = "$files_after" ] || fail "files written to the configuration folder: $files_after"
 echo "ok: imported, played, moved back, removed; nothing else written"

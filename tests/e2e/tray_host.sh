@@ -16,23 +16,30 @@ e2e_start_tray_host() {
 e2e_tray_icon() {
     local icon=""
     for _ in $(seq 100); do
-        icon=$(xwininfo -root -tree | awk '/"Morvallin": \("morvallin"/ && $0 ~ /22x|24x|26x|28x/ {print $NF; exit}')
+        # Its size is that of a tray slot, square: other windows of the
+        # program (the walking character) must not be taken for it.
+        icon=$(xwininfo -root -tree | awk '/"Morvallin": \("morvallin"/ {
+            for (i = 1; i <= NF; i++) if ($i ~ /^(22|24|26|28)x(22|24|26|28)\+/) { print $NF; exit } }')
         [ -n "$icon" ] && break
         sleep 0.1
     done
     echo "$icon"
 }
 
-# Right-clicks the icon, then chooses the last item of the menu: "Выход".
-e2e_choose_exit_from_tray() {
+# Right-clicks the icon, then walks the menu with the key given ("Down" to
+# the first item, "Up" to the last) and chooses that item.
+e2e_choose_from_tray() {
     local icon ix iy
     icon=$(e2e_tray_icon)
     [ -n "$icon" ] || fail "no tray icon appeared"
     read -r ix iy < <(echo "$icon" | sed -E 's/\+([0-9-]+)\+([0-9-]+)/\1 \2/')
     xdotool mousemove $((ix + 8)) $((iy + 8)) click 3
     sleep 0.5
-    xdotool key Up Return
+    xdotool key "$1" Return
 }
+
+# The menu's last item: "Выход".
+e2e_choose_exit_from_tray() { e2e_choose_from_tray Up; }
 
 # Waits up to ten seconds for the program to end, which must be with code 0.
 e2e_wait_for_exit() {
