@@ -34,6 +34,9 @@ public:
 
     // Whether the window has closed after a successful exit save.
     bool HasClosed() const { return closed_; }
+    // Ends the program after an exit save that ran outside a close (a
+    // session's end): the window counts as closed and the loop ends.
+    void CloseAfterSave();
 
 signals:
     // The exit save succeeded and the window closed: the message loop ends.
