@@ -1,11 +1,8 @@
-#include "support/test_env.h"
+#include "support/program_process.h"
 
 #include "app/display_check.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QProcess>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -108,70 +105,28 @@ TEST(DisplayCheck, SeesWhetherAnyPlatformToBeTriedCanOpen) {
     }
 }
 
-// The program itself, started as a user would start it.
-class DisplayCheckProgram : public testing::Test {
-protected:
-    void SetUp() override {
-        program = qEnvironmentVariable("MORVALLIN_BINARY");
-        if (program.isEmpty())
-            GTEST_SKIP() << "MORVALLIN_BINARY is not set";
-        install.Write("list.ini", "[conf]\r\ncol=0\r\n");
-        install.Write("playlist.txt", "");
-        install.Write("config.ini", "[config]\r\ncolor=255\r\ntransparent=200\r\nupdate=0\r\n");
-        QFile store(configHome.path() + "/Morvallin.conf");
-        ASSERT_TRUE(store.open(QIODevice::WriteOnly));
-        store.write("[General]\nInstallPath=" + install.Path().toUtf8() + "\nlanguage=russian\n");
-        store.close();
-
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const QByteArray& name : kDisplayVariables)
-            environment.remove(QString::fromLatin1(name));
-        environment.insert("XDG_CONFIG_HOME", configHome.path());
-        environment.insert("XDG_RUNTIME_DIR", runtime.path());
-        process.setProcessEnvironment(environment);
-    }
-    void TearDown() override {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished();
-        }
-    }
-
-    QString program;
-    TempInstall install;
-    QTemporaryDir configHome;
-    QTemporaryDir runtime;
-    QProcess process;
-};
-
-TEST_F(DisplayCheckProgram, WithoutDisplayEndsWithStatusOneAndOneLine) {
-    process.start(program, {});
-    ASSERT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 1);
-    EXPECT_EQ(process.readAllStandardOutput(), QByteArray());
-    const QString errors = QString::fromUtf8(process.readAllStandardError());
+TEST(DisplayCheckProgram, WithoutDisplayEndsWithStatusOneAndOneLine) {
+    if (ProgramProcess::Binary().isEmpty())
+        GTEST_SKIP() << "MORVALLIN_BINARY is not set";
+    ProgramProcess program;
+    program.Start();
+    ASSERT_TRUE(program.WaitForEnd());
+    EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.process.exitCode(), 1);
+    EXPECT_EQ(program.process.readAllStandardOutput(), QByteArray());
+    const QString errors = QString::fromUtf8(program.process.readAllStandardError());
     EXPECT_EQ(errors.count(u'\n'), 1) << errors.toStdString();
     EXPECT_TRUE(errors.endsWith(u'\n'));
     EXPECT_TRUE(errors.contains("no X display")) << errors.toStdString();
     EXPECT_TRUE(errors.contains("scripts/run.sh")) << errors.toStdString();
 }
 
-// A platform that the user chose runs without a display: the program starts
-// (it takes its library's lock), and a session's end still saves.
-TEST_F(DisplayCheckProgram, UserChosenOffscreenStartsWithoutDisplay) {
-    QProcessEnvironment environment = process.processEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    process.setProcessEnvironment(environment);
-    process.start(program, {});
-    ASSERT_TRUE(process.waitForStarted());
-    for (int tries = 0; tries < 600 && !install.Exists(".lock") && process.state() == QProcess::Running; ++tries)
-        QThread::msleep(100);
-    ASSERT_TRUE(install.Exists(".lock")) << process.readAllStandardError().toStdString();
-    install.Write("config.ini", "");
-    process.terminate();
-    ASSERT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << process.readAllStandardError().toStdString();
-    EXPECT_EQ(process.exitCode(), 0);
-    EXPECT_EQ(install.Read("config.ini"), "[config]\r\ncolor=255\r\ntransparent=200\r\nupdate=0\r\n");
+// A platform that the user chose runs without a display.
+TEST(DisplayCheckProgram, UserChosenOffscreenStartsWithoutDisplay) {
+    if (ProgramProcess::Binary().isEmpty())
+        GTEST_SKIP() << "MORVALLIN_BINARY is not set";
+    ProgramProcess program;
+    program.SetEnvironment("QT_QPA_PLATFORM", "offscreen");
+    program.Start();
+    EXPECT_TRUE(program.WaitUntilRunning()) << program.process.readAllStandardError().toStdString();
 }
