@@ -30,24 +30,14 @@ for signal in TERM INT HUP; do
     set +m
     [ -n "$(e2e_tray_icon)" ] || fail "no tray icon appeared"
 
-    e2e_choose_from_tray Down
-    settings=""
-    for _ in $(seq 50); do
-        settings=$(xdotool search --onlyvisible --name '^Настройки$' 2>/dev/null | head -1 || true)
-        [ -n "$settings" ] && break
-        sleep 0.1
-    done
-    [ -n "$settings" ] || fail "the settings window did not open"
-    eval "$(xdotool getwindowgeometry --shell "$settings")"
+    e2e_open_settings_from_tray
+    eval "$(xdotool getwindowgeometry --shell "$E2E_SETTINGS")"
     # The update box of the first page, with its tick mark.
     bx=$((X + 124)) by=$((Y + 122))
     before=$(pixels "$bx" "$by")
     xdotool mousemove $((bx + 7)) $((by + 8)) click 1
-    for _ in $(seq 50); do
-        [ "$(pixels "$bx" "$by")" != "$before" ] && break
-        sleep 0.1
-    done
-    [ "$(pixels "$bx" "$by")" != "$before" ] || fail "the update box did not change"
+    changed() { [ "$(pixels "$bx" "$by")" != "$before" ]; }
+    wait_for 50 changed || fail "the update box did not change"
 
     rm "$INSTALL_DIR/config.ini" "$INSTALL_DIR/playlist.txt"
     kill -s "$signal" "$APP_PID"

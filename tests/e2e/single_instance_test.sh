@@ -22,22 +22,12 @@ tray_icons() {
     xwininfo -root -tree | awk '/"Morvallin": \("morvallin"/ {
         for (i = 1; i <= NF; i++) if ($i ~ /^(22|24|26|28)x(22|24|26|28)\+/) n++ } END { print n + 0 }'
 }
-settings_shown() { xdotool search --onlyvisible --name '^Настройки$' >/dev/null 2>&1; }
-wait_for() {  # tenths of a second, command...
-    local tries=$1
-    shift
-    for _ in $(seq "$tries"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 
 e2e_start "$binary"
 first=$APP_PID
 [ -n "$(e2e_tray_icon)" ] || fail "no tray icon appeared"
 [ "$(tray_icons)" = 1 ] || fail "$(tray_icons) tray icons"
-settings_shown && fail "the settings window shows before the second start"
+e2e_settings_shown && fail "the settings window shows before the second start"
 
 # The second start, as a second click on the menu entry would make it.
 QT_QPA_PLATFORM=xcb "$binary" >"$E2E_TMP/second.log" 2>&1 &
@@ -47,7 +37,7 @@ status=0
 wait "$second" || status=$?
 [ "$status" = 0 ] || fail "the second start ended with status $status: $(cat "$E2E_TMP/second.log")"
 grep -q "already runs" "$E2E_TMP/second.log" || fail "the second start says: $(cat "$E2E_TMP/second.log")"
-wait_for 50 settings_shown || fail "the running copy's settings window was not brought forward"
+wait_for 50 e2e_settings_shown || fail "the running copy's settings window was not brought forward"
 kill -0 "$first" 2>/dev/null || fail "the first copy ended"
 [ "$(tray_icons)" = 1 ] || fail "$(tray_icons) tray icons after the second start"
 echo "ok: a second start ends with a message and shows the running copy's settings window"
