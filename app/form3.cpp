@@ -172,6 +172,10 @@ void TForm3::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    CloseAfterSave();
+}
+
+void TForm3::CloseAfterSave() {
     closed_ = true;
     emit Closed();
 }

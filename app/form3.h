@@ -32,8 +32,12 @@ public:
     // until it hides.
     void PopupAt(const QPoint& screenPos);
 
-    // Whether the window has closed after a successful exit save.
+    // Whether the window has closed: after a successful exit save, or at a
+    // session's end whatever the save did.
     bool HasClosed() const { return closed_; }
+    // Ends the program after an exit save that ran outside a close (a
+    // session's end): the window counts as closed and the loop ends.
+    void CloseAfterSave();
 
 signals:
     // The exit save succeeded and the window closed: the message loop ends.

@@ -1,7 +1,10 @@
 #include "app/startup.h"
 
+#include "app/display_check.h"
+#include "app/exit_signals.h"
 #include "app/form3.h"
 #include "app/resources_init.h"
+#include "app/single_instance.h"
 #include "library/form2.h"
 #include "platform/application.h"
 #include "platform/handler.h"
@@ -48,7 +51,12 @@ void DestroyWindows() {
 
 int RunProgram(int argc, char** argv) {
     PreferX11Platform();
+    if (!DisplayCanOpen(argc, argv))
+        return 1;
     Application app(argc, argv);
+    SaveAndEndOnSessionSignals();
+    if (!RunAsOnlyCopyOfLibrary())
+        return 0;
     // The title comes first: the tray icon takes it as its tooltip.
     SetApplicationTitle(QStringLiteral("Morvallin"));
     InitResources();
@@ -62,7 +70,7 @@ int RunProgram(int argc, char** argv) {
     });
     RunMessageLoop();
     DestroyWindows();
-    return 0;
+    return ExitStatus();
 }
 
 int RunMessageLoop() {

@@ -24,5 +24,6 @@ void DestroyWindows();
 // loop does not start: without the icon it could never be left.
 int RunMessageLoop();
 
-// The whole program: start-up, the message loop until Form3 closes, exit code 0.
+// The whole program: start-up, the message loop until Form3 closes, exit code
+// 0 (1 without a display, or when a session's end could not save).
 int RunProgram(int argc, char** argv);

@@ -28,29 +28,12 @@ fail() { echo "FAIL: $*"; cat "$E2E_TMP/app.log"; exit 1; }
 config_files() { (cd "$XDG_CONFIG_HOME" && find . -type f | sort); }
 files_before=$(config_files)
 
-# Waits up to $1 tenths of a second for the command to succeed.
-wait_for() {
-    local tenths=$1
-    shift
-    for _ in $(seq "$tenths"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
 [ -n "$(e2e_tray_icon)" ] || fail "no tray icon appeared"
 sleep 1
 
 # Tray menu, first item: the settings window.
-e2e_choose_from_tray Down
-settings=""
-for _ in $(seq 50); do
-    settings=$(xdotool search --onlyvisible --name '^Настройки$' 2>/dev/null | head -1 || true)
-    [ -n "$settings" ] && break
-    sleep 0.1
-done
-[ -n "$settings" ] || fail "the settings window did not open"
+e2e_open_settings_from_tray
+settings=$E2E_SETTINGS
 eval "$(xdotool getwindowgeometry --shell "$settings")"
 wx=$X
 wy=$Y

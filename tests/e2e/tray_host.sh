@@ -38,6 +38,16 @@ e2e_choose_from_tray() {
     xdotool key "$1" Return
 }
 
+# The menu's first item: "Настройки". Sets E2E_SETTINGS to the settings
+# window once it shows.
+e2e_open_settings_from_tray() {
+    e2e_choose_from_tray Down
+    E2E_SETTINGS=""
+    wait_for 50 e2e_settings_shown || fail "the settings window did not open"
+    E2E_SETTINGS=$(xdotool search --onlyvisible --name '^Настройки$' 2>/dev/null | head -1)
+}
+e2e_settings_shown() { xdotool search --onlyvisible --name '^Настройки$' >/dev/null 2>&1; }
+
 # The menu's last item: "Выход".
 e2e_choose_exit_from_tray() { e2e_choose_from_tray Up; }
 

@@ -62,6 +62,17 @@ PY
     printf '[config]\r\ncolor=255\r\ntransparent=200\r\nupdate=0\r\n' >"$INSTALL_DIR/config.ini"
 }
 
+# Waits up to $1 tenths of a second for the command to succeed.
+wait_for() {
+    local tenths=$1
+    shift
+    for _ in $(seq "$tenths"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # Starts the program in the background.
 e2e_start() {
     QT_QPA_PLATFORM=xcb "$1" >"$E2E_TMP/app.log" 2>&1 &

@@ -1,0 +1,70 @@
+#include "app/single_instance.h"
+
+#include "app/form3.h"
+#include "library/form2.h"
+#include "platform/file_system.h"
+#include "platform/registry.h"
+#include "platform/signal_notifier.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+// What a later start sends to the running copy.
+constexpr int kShowSettingsSignal = SIGUSR1;
+
+void ShowSettingsWindow(int) {
+    if (Form3 && Form2 && !Form3->HasClosed())
+        Form3->N1Click();
+}
+
+QString LibraryFolder() {
+    try {
+        return ReadRegistryString(QStringLiteral("InstallPath"));
+    } catch (const std::exception&) {
+        return {};  // the settings window's creation reports the bad value
+    }
+}
+}  // namespace
+
+bool RunAsOnlyCopyOfLibrary() {
+    // The running copy must answer before a later start can find its lock:
+    // the signal's default action would end it.
+    HandleSignalsInEventLoop({kShowSettingsSignal}, ShowSettingsWindow);
+
+    const QString folder = LibraryFolder();
+    if (folder.isEmpty())
+        return true;
+    const QByteArray lockPath = QFile::encodeName(NativePath(folder + QStringLiteral("\\.lock")));
+    // Kept open, never closed, for as long as the process lives: closing any
+    // descriptor of the file would drop the lock.
+    const int fd = open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return true;
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (fcntl(fd, F_SETLK, &lock) == 0)
+        return true;
+    if (errno != EACCES && errno != EAGAIN) {
+        close(fd);
+        return true;  // a file system without locks
+    }
+
+    struct flock holder = {};
+    holder.l_type = F_WRLCK;
+    holder.l_whence = SEEK_SET;
+    const bool holderKnown = fcntl(fd, F_GETLK, &holder) == 0 && holder.l_type != F_UNLCK && holder.l_pid > 0;
+    close(fd);
+    if (holderKnown && kill(holder.l_pid, kShowSettingsSignal) == 0)
+        std::fprintf(stderr, "Morvallin already runs on the library %s (process %d); its settings window is shown.\n",
+                     qPrintable(NativePath(folder)), static_cast<int>(holder.l_pid));
+    else
+        std::fprintf(stderr, "Morvallin already runs on the library %s.\n", qPrintable(NativePath(folder)));
+    return false;
+}
