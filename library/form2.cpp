@@ -94,7 +94,8 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent) {
 }
 
 TForm2::~TForm2() {
-    // An update check in progress uses this window: let it end first.
+    // An update check in progress uses this window: it is stopped (its
+    // transfer aborted) and ends before the window goes.
     delete IdThreadComponent1;
     IdThreadComponent1 = nullptr;
     // The lists empty themselves as they are destroyed; that is no change

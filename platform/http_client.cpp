@@ -55,17 +55,25 @@ size_t WriteBody(char* data, size_t size, size_t count, void* userData) {
     }
 }
 
-// Aborts a transfer whose byte counts have not moved for the stall limit.
-// libcurl's own low-speed check averages over several seconds, so it would
-// notice a server that stops sending only some seconds after the limit.
+// Aborts a transfer whose byte counts have not moved for the stall limit,
+// and one whose caller asks it to stop. libcurl's own low-speed check
+// averages over several seconds, so it would notice a server that stops
+// sending only some seconds after the limit. libcurl calls this at least
+// once a second, also while nothing arrives.
 struct StallWatch {
     std::chrono::steady_clock::duration limit;
+    const std::function<bool()>& stopRequested;
     std::chrono::steady_clock::time_point lastMove = std::chrono::steady_clock::now();
     curl_off_t moved = 0;
+    bool stopped = false;
 };
 
 int WatchForStall(void* userData, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent) {
     auto* watch = static_cast<StallWatch*>(userData);
+    if (watch->stopRequested && watch->stopRequested()) {
+        watch->stopped = true;
+        return 1;
+    }
     const auto now = std::chrono::steady_clock::now();
     if (received + sent != watch->moved) {
         watch->moved = received + sent;
@@ -98,6 +106,8 @@ void TIdHTTP::Disconnect() {
 }
 
 void TIdHTTP::Get(const QString& url, TMemoryStream& into) {
+    if (Connection.stopRequested && Connection.stopRequested())
+        throw NetworkError(QStringLiteral("%1: the request was stopped").arg(url));
     if (!handle_)
         handle_ = curl_easy_init();
     if (!handle_ || !cookies_)
@@ -109,7 +119,7 @@ void TIdHTTP::Get(const QString& url, TMemoryStream& into) {
     curl_slist* headers = curl_slist_append(nullptr, kAccept);
     BodySink sink{h, &into, std::max<std::int64_t>(Connection.maxReplyBytes, 0), 0, false, {}};
     char message[CURL_ERROR_SIZE] = {};
-    StallWatch watch{std::chrono::seconds(Connection.stallSeconds)};
+    StallWatch watch{std::chrono::seconds(Connection.stallSeconds), Connection.stopRequested};
 
     curl_easy_setopt(h, CURLOPT_URL, address.constData());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
@@ -128,6 +138,7 @@ void TIdHTTP::Get(const QString& url, TMemoryStream& into) {
     }
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // a worker thread must not get SIGALRM
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(Connection.connectTimeoutSeconds));
+    curl_easy_setopt(h, CURLOPT_TIMEOUT, long(Connection.deadlineSeconds));
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(Connection.stallSeconds));
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &WatchForStall);
@@ -149,6 +160,8 @@ void TIdHTTP::Get(const QString& url, TMemoryStream& into) {
     curl_easy_reset(h);
     curl_slist_free_all(headers);
 
+    if (watch.stopped)
+        throw NetworkError(QStringLiteral("%1: the request was stopped").arg(url));
     if (status != 0 && !IsSuccess(status))
         throw NetworkError(QStringLiteral("HTTP/1.1 %1 for %2").arg(status).arg(url));
     if (sink.error)

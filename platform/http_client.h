@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class TMemoryStream;
 typedef void CURL;
@@ -19,6 +20,14 @@ struct HttpConnection {
     // this long is aborted, so a server that stops answering never holds a
     // caller for good.
     int stallSeconds = 60;
+    // A request that has not ended after this long is aborted whatever its
+    // pace, so a server that trickles a byte now and then cannot hold a
+    // caller for hours; ample for an installer on a slow line.
+    int deadlineSeconds = 900;
+    // Asked on the request's thread while a request runs, at least once a
+    // second; true aborts the request (the program is exiting). Empty:
+    // never.
+    std::function<bool()> stopRequested;
     // A reply whose body is larger than this is aborted, so a faulty or
     // hostile server cannot fill the memory; far above any real installer.
     std::int64_t maxReplyBytes = std::int64_t(512) << 20;
@@ -43,7 +52,8 @@ public:
     // verified, the transfer fails or stalls, or the reply's status lies
     // outside 200..299 (redirects included); the body of such a reply is
     // not written. A body larger than Connection.maxReplyBytes raises
-    // NetworkError too; what arrived of it stays written.
+    // NetworkError too; what arrived of it stays written. So does a request
+    // aborted by Connection.stopRequested or its deadline.
     void Get(const QString& url, TMemoryStream& into);
     // Closes the connection that the last request left open, if any; the
     // cookies stay.

@@ -9,11 +9,14 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
-#include <time.h>
+#include <unistd.h>
 
 namespace {
 struct LoadedIni {
@@ -30,83 +33,76 @@ LoadedIni Load(const QString& path) {
     return {IniDocument(SplitLines(decoded.text)), decoded.encoding};
 }
 
-// What tells one version of a file from another without reading it.
-struct FileVersion {
-    dev_t device;
-    ino_t inode;
-    off_t size;
-    timespec modified;
-    timespec changed;
-
-    explicit FileVersion(const struct stat& s)
-        : device(s.st_dev), inode(s.st_ino), size(s.st_size), modified(s.st_mtim), changed(s.st_ctim) {}
-    bool operator==(const FileVersion& o) const {
-        return device == o.device && inode == o.inode && size == o.size &&
-               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
-               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+// True when the file holds exactly `bytes`. Read in chunks and compared as
+// they come: reading a file from the page cache is cheap, parsing it is
+// what costs.
+bool FileHolds(const QByteArray& native, const QByteArray& bytes) {
+    const int fd = open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat status {};
+    bool same = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size == bytes.size();
+    char chunk[64 * 1024];
+    qsizetype at = 0;
+    while (same) {
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            same = got == 0 && at == bytes.size();
+            break;
+        }
+        same = got <= bytes.size() - at && std::memcmp(chunk, bytes.constData() + at, size_t(got)) == 0;
+        at += got;
     }
-};
-
-// File times advance in coarse steps (a clock tick, seconds on some file
-// systems), so a file changed within this time of being parsed could change
-// again without its times showing it. Such a file is parsed at every read
-// until it has been still for this long; the change time cannot be set back.
-constexpr qint64 kSettleNs = 2'000'000'000;
-
-bool SettledBefore(const timespec& changed) {
-    timespec now {};
-    clock_gettime(CLOCK_REALTIME, &now);
-    const qint64 age = (qint64(now.tv_sec) - changed.tv_sec) * 1'000'000'000 + (now.tv_nsec - changed.tv_nsec);
-    return age > kSettleNs;
+    close(fd);
+    return same;
 }
 
-// Parsed documents of the files read lately. A read re-parses a file only
-// when its identity, size or times have changed since it was parsed, so a
-// caller that reads every section of a large file stays linear, while a
-// file changed on disk is still seen by the next read. The update thread
-// reads INI files too, hence the lock.
+// Parsed documents of the files read lately, with the bytes they were
+// parsed from. A read reuses a document only when the file holds those very
+// bytes, so no read is ever stale whatever the file times and the clocks
+// say (coarse timestamps, a file system whose clock runs behind), while a
+// caller that reads every section of a large file stays linear. The update
+// thread reads INI files too, hence the lock.
 class ParsedFiles {
 public:
     std::shared_ptr<const IniDocument> Get(const QString& path) {
         const QByteArray native = EncodedPath(path);
-        struct stat status {};
-        if (stat(native.constData(), &status) != 0 || !S_ISREG(status.st_mode))
-            return Parse(path);
-        const FileVersion version(status);
+        std::shared_ptr<const Entry> known;
         {
             const std::lock_guard lock(mutex_);
-            const auto found = files_.constFind(native);
-            if (found != files_.constEnd() && found->version == version)
-                return found->document;
+            known = files_.value(native);
         }
-        std::shared_ptr<const IniDocument> document = Parse(path);
-        if (!SettledBefore(status.st_ctim))
-            return document;
+        if (known && FileHolds(native, known->bytes))
+            return known->document;
+        QByteArray bytes;
+        try {
+            bytes = ReadWholeFile(path);
+        } catch (const FileOpenError&) {
+            return std::make_shared<const IniDocument>();  // a missing or unreadable file reads as empty
+        }
+        auto entry = std::make_shared<const Entry>(Entry{bytes, Parse(bytes)});
         const std::lock_guard lock(mutex_);
         if (files_.size() >= kMaxFiles)
             files_.clear();
-        files_.insert(native, {version, document});
-        return document;
+        files_.insert(native, entry);
+        return entry->document;
     }
 
 private:
     static constexpr qsizetype kMaxFiles = 16;
     struct Entry {
-        FileVersion version;
+        QByteArray bytes;
         std::shared_ptr<const IniDocument> document;
     };
 
-    // A missing or unreadable file reads as empty.
-    static std::shared_ptr<const IniDocument> Parse(const QString& path) {
-        try {
-            return std::make_shared<const IniDocument>(Load(path).document);
-        } catch (const FileOpenError&) {
-            return std::make_shared<const IniDocument>();
-        }
+    static std::shared_ptr<const IniDocument> Parse(const QByteArray& bytes) {
+        return std::make_shared<const IniDocument>(SplitLines(DecodeText(bytes).text));
     }
 
     std::mutex mutex_;
-    QHash<QByteArray, Entry> files_;
+    QHash<QByteArray, std::shared_ptr<const Entry>> files_;
 };
 
 std::shared_ptr<const IniDocument> LoadForReading(const QString& path) {

@@ -8,9 +8,9 @@
 // blanks around names and values are ignored, values are read up to 2047
 // characters, a section is present only while it holds a key; lines that are
 // neither "[section]" nor "key=value" are ignored (see IniDocument). Every
-// read sees the file as it is on disk (a parsed file is reused while its
-// identity, size and times stay the same, once it has been still for two
-// seconds), and every write reaches the disk at once, through
+// read sees the file as it is on disk (a parsed file is reused only while
+// the file holds the very bytes it was parsed from), and every write
+// reaches the disk at once, through
 // a whole-file rewrite that never leaves half a file (WriteFileAtomically),
 // in the encoding the file was read in (text_file.h; new files UTF-8 without
 // a mark, CR LF line ends). A missing or unreadable file reads as empty.

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 
 #include <utility>
@@ -29,14 +30,49 @@ bool SourceBoxOpen() {
 
 void ShowPendingBox();
 
+// The text with its middle given way to an ellipsis, `keep` characters
+// left: the start tells what failed, the end names the file.
+QString Shortened(const QString& text, qsizetype keep) {
+    return text.left(keep - keep / 3) + QStringLiteral(" … ") + text.right(keep / 3);
+}
+
+// A box taller than the screen would put its OK button out of reach, so a
+// text too long for the screen is cut to the longest that fits. Room is
+// left for the window frame and the desktop's panels.
+void FitTextOnScreen(QMessageBox& box, const QRect& area) {
+    const int maxHeight = area.height() * 4 / 5;
+    // A message box sizes itself for its text only while it is shown: it is
+    // laid out unseen here, and shown for real by the caller.
+    box.setAttribute(Qt::WA_DontShowOnScreen);
+    box.show();
+    const auto showForReal = qScopeGuard([&] {
+        box.hide();
+        box.setAttribute(Qt::WA_DontShowOnScreen, false);
+    });
+    if (box.height() <= maxHeight)
+        return;
+    const QString full = box.text();
+    qsizetype fits = 0;
+    qsizetype tooLong = full.size();
+    while (tooLong - fits > 1) {
+        const qsizetype keep = (fits + tooLong) / 2;
+        box.setText(Shortened(full, keep));
+        (box.height() <= maxHeight ? fits : tooLong) = keep;
+    }
+    box.setText(Shortened(full, fits));
+}
+
 void PrepareBox(QMessageBox& box) {
     box.setWindowTitle(g_title);
     box.setStandardButtons(QMessageBox::Ok);
-    box.adjustSize();
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        box.move(area.center() - box.rect().center());
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        box.adjustSize();
+        return;
     }
+    const QRect area = screen->availableGeometry();
+    FitTextOnScreen(box, area);
+    box.move(area.center() - box.rect().center());
 }
 
 void RunBox(QMessageBox& box) {

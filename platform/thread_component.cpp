@@ -7,7 +7,10 @@
 TIdThreadComponent::TIdThreadComponent(QObject* parent, QString threadName)
     : QObject(parent), threadName_(std::move(threadName)) {}
 
-TIdThreadComponent::~TIdThreadComponent() { WaitFor(); }
+TIdThreadComponent::~TIdThreadComponent() {
+    Stop();
+    WaitFor();
+}
 
 void TIdThreadComponent::Start() {
     std::lock_guard lock(mutex_);

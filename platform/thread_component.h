@@ -10,7 +10,8 @@
 
 // A worker thread that runs its work once per start: OnRun, then OnAfterRun,
 // on a thread of its own. Start() does nothing while a run is in progress.
-// Destroying the component waits for a run in progress to end.
+// Destroying the component stops it (Terminated() turns true, which the work
+// watches to end early) and waits for a run in progress to end.
 class TIdThreadComponent : public QObject {
     Q_OBJECT
 public:
@@ -21,7 +22,8 @@ public:
     std::function<void()> OnAfterRun;
 
     void Start();
-    // Marks the component stopped; a run in progress ends by itself.
+    // Marks the component stopped; a run in progress that watches
+    // Terminated() ends early, any other when its work is done.
     void Stop();
     // True from Start() until the run and the after-run event have returned.
     bool Active() const { return active_; }

@@ -179,7 +179,8 @@ void CheckPathInside(const QString& root, const Entry& entry, const QString& arc
 QString MakeFolderInside(const QString& root, const QString& relative, const QString& archive) {
     const QString path = relative == QLatin1String(".") ? root : root + QLatin1Char('/') + relative;
     if (!QDir().mkpath(path))
-        throw FileCreateError(QStringLiteral("Cannot create folder \"%1\"").arg(path));
+        throw FileCreateError(
+            QStringLiteral("Extracting \"%1\": cannot create folder \"%2\"").arg(archive, path));
     const QString canonical = QFileInfo(path).canonicalFilePath();
     if (canonical != root && !canonical.startsWith(root + QLatin1Char('/')))
         throw ArchiveError(QStringLiteral("Extracting \"%1\" would write to \"%2\", outside \"%3\"")
@@ -196,8 +197,8 @@ void ExtractFile(zip_t* zip, const Entry& entry, const QString& target, const QS
         QFile::remove(target);  // replace the link itself, never the file it points to
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
-        throw FileCreateError(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(target, file.errorString()));
+        throw FileCreateError(QStringLiteral("Extracting \"%1\": cannot create file \"%2\". %3")
+                                  .arg(archive, target, file.errorString()));
     std::vector<char> buffer(64 * 1024);
     zip_uint64_t written = 0;
     for (;;) {
@@ -215,12 +216,12 @@ void ExtractFile(zip_t* zip, const Entry& entry, const QString& target, const QS
                                               "than its declared size")
                                    .arg(entry.name, archive));
         if (file.write(buffer.data(), got) != got)
-            throw FileCreateError(
-                QStringLiteral("Cannot write file \"%1\". %2").arg(target, file.errorString()));
+            throw FileCreateError(QStringLiteral("Extracting \"%1\": cannot write file \"%2\". %3")
+                                      .arg(archive, target, file.errorString()));
     }
     if (!file.commit())
-        throw FileCreateError(
-            QStringLiteral("Cannot write file \"%1\". %2").arg(target, file.errorString()));
+        throw FileCreateError(QStringLiteral("Extracting \"%1\": cannot write file \"%2\". %3")
+                                  .arg(archive, target, file.errorString()));
 }
 
 }  // namespace
@@ -242,7 +243,8 @@ void TZipFile::ExtractZipFile(const QString& archive, const QString& folder) {
             CheckPathInside(existingRoot, entry, archivePath, checked);
     }
     if (!QDir().mkpath(folderPath))
-        throw FileCreateError(QStringLiteral("Cannot create folder \"%1\"").arg(folderPath));
+        throw FileCreateError(
+            QStringLiteral("Extracting \"%1\": cannot create folder \"%2\"").arg(archivePath, folderPath));
     const QString root = QFileInfo(folderPath).canonicalFilePath();
     for (const Entry& entry : entries) {
         if (entry.isFolder) {

@@ -41,6 +41,13 @@ bool MakePrivateDownloadFolder(const QString& folder) {
     return S_ISDIR(status.st_mode) && status.st_uid == geteuid() && !(status.st_mode & S_IWOTH);
 }
 
+// A check stopped at exit leaves nothing saved or started: a request in
+// progress is aborted (TIdHTTP), and what arrived before is not saved.
+void EndIfStopped(const HttpConnection& connection) {
+    if (connection.stopRequested && connection.stopRequested())
+        throw NetworkError(QStringLiteral("The update check was stopped"));
+}
+
 void StartInstaller(const QString& path) {
     const QString file = QFileInfo(NativePath(path)).absoluteFilePath();
     QFile::setPermissions(file, QFile::permissions(file) | QFile::ExeOwner | QFile::ExeUser);
@@ -82,6 +89,7 @@ void RunUpdateCheck(TIdHTTP& versionHttp, const UpdateServer& server, const QStr
     TMemoryStream buffer;
     try {
         versionHttp.Get(base + kSetupPath + kVersionFile, buffer);
+        EndIfStopped(server.connection);
         if (!MakePrivateDownloadFolder(folder))
             throw FileCreateError(QStringLiteral("Cannot use the download folder %1").arg(folder));
         buffer.SaveToFile(slashFolder + u'/' + kVersionFile);
@@ -109,6 +117,7 @@ void RunUpdateCheck(TIdHTTP& versionHttp, const UpdateServer& server, const QStr
         const QString expected = versionFile.ReadString(kSection, QStringLiteral("md5"), QString()).toUpper();
         if (computed != expected)
             return;
+        EndIfStopped(server.connection);
         const QString installer = slashFolder + u'/' + setupName;
         buffer.SaveToFile(installer);
         StartInstaller(installer);

@@ -30,7 +30,9 @@ bool IsSafeSetupName(const QString& setupName);
 // differs from the installed "Version", fetches the installer with a client
 // of its own, and only when its MD5 digest matches "md5" saves it, makes it
 // executable and starts it with "/S". Every failure ends the check quietly;
-// nothing is reported. Touches no window.
+// nothing is reported. When server.connection.stopRequested turns true, the
+// request in progress is aborted and the check ends with nothing more saved
+// or started. Touches no window.
 void RunUpdateCheck(TIdHTTP& versionHttp, const UpdateServer& server, const QString& exeFolder);
 
 }  // namespace updater

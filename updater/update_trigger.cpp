@@ -17,8 +17,13 @@ void TForm2::IdThreadComponent1Run() { UpdateProgramm(); }
 void TForm2::IdThreadComponent1AfterRun() { IdThreadComponent1->Stop(); }
 
 void TForm2::UpdateProgramm() {
+    // The check stops as soon as its thread component is stopped: the
+    // window's destruction at exit does that and then waits for the thread.
+    updater::UpdateServer server = updateServer;
+    const TIdThreadComponent* thread = IdThreadComponent1;
+    server.connection.stopRequested = [thread] { return thread->Terminated(); };
     try {
-        updater::RunUpdateCheck(*idhttp1, updateServer, ProcessNamePathFileExeA());
+        updater::RunUpdateCheck(*idhttp1, server, ProcessNamePathFileExeA());
     } catch (...) {
         // Nothing of the check reaches the user.
     }

@@ -6,7 +6,9 @@
 
 #include <QFile>
 #include <QThread>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -189,14 +191,17 @@ TEST(TIniFile, ReadsEachEncodingAndWritesItBack) {
 }
 
 // Reads reuse the parsed file only while it is unchanged: every kind of
-// change on disk is seen by the next read of the same reader, also of a
-// file that had been still long enough to be kept parsed.
+// change on disk is seen by the next read of the same reader, also a
+// same-size rewrite in place whose times read as before (as on a file
+// system with 1-second timestamps, or whose clock runs behind).
 TEST(TIniFile, EveryChangeOnDiskIsSeenByTheNextRead) {
     TempInstall dir;
     dir.Write("list.ini", "[conf]\ncol=1\n");
     TIniFile ini(IniPath(dir));
-    QThread::msleep(2100);  // a file still for two seconds is kept parsed
     const QString file = dir.FilePath("list.ini");
+    const QByteArray native = QFile::encodeName(file);
+    struct stat before {};
+    ASSERT_EQ(stat(native.constData(), &before), 0);
     struct Change { const char* what; std::function<void()> apply; const char* col; };
     const Change changes[] = {
         {"rewritten in place, same size", [&] {
@@ -204,6 +209,14 @@ TEST(TIniFile, EveryChangeOnDiskIsSeenByTheNextRead) {
              ASSERT_TRUE(f.open(QIODevice::ReadWrite));
              f.write("[conf]\ncol=2\n");
          }, "2"},
+        {"rewritten in place, same size, times set back", [&] {
+             QFile f(file);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.write("[conf]\ncol=7\n");
+             f.close();
+             const timespec times[2] = {before.st_atim, before.st_mtim};
+             ASSERT_EQ(utimensat(AT_FDCWD, native.constData(), times, 0), 0);
+         }, "7"},
         {"replaced by another file", [&] {
              dir.Write("other.ini", "[conf]\ncol=3\n");
              QFile::remove(file);

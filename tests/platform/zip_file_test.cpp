@@ -235,3 +235,20 @@ TEST(ZipExtraction, ArchiveFilesAboveTheLimitAreNotRead) {
 }
 
 }  // namespace
+
+// An entry nested deeper than the file system allows cannot be created; the
+// error names the pack first, so a box that cuts the long path keeps it.
+TEST(ZipExtraction, EntryTooDeepToCreateIsRefusedNamingThePack) {
+    TempInstall dir;
+    std::string deep;
+    for (int i = 0; i < 3000; ++i)
+        deep += "d/";
+    WriteZip(dir.FilePath("pack.wdlp"), {{deep + "x.txt", "x"}});
+    try {
+        TZipFile::ExtractZipFile(dir.FilePath("pack.wdlp"), dir.FilePath("files"));
+        ADD_FAILURE() << "no error";
+    } catch (const FileCreateError& error) {
+        EXPECT_TRUE(error.message().startsWith("Extracting \"" + dir.FilePath("pack.wdlp") + "\": "))
+            << error.message().left(200).toStdString();
+    }
+}

@@ -82,6 +82,8 @@ public:
     void AnswerWith(const QString& path, int status) const { WriteFile(path + ".status", QByteArray::number(status)); }
     // Sends the headers and a few bytes for the path, then stalls.
     void Stall(const QString& path) const { WriteFile(path + ".stall", {}); }
+    // Sends the path's bytes one a second: never a stall, never done soon.
+    void Trickle(const QString& path) const { WriteFile(path + ".trickle", {}); }
     // Sends the path's bytes in chunks, without declaring their size.
     void Chunked(const QString& path) const { WriteFile(path + ".chunked", {}); }
 

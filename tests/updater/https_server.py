@@ -5,7 +5,8 @@ Serves the files under --root by their path. Beside a served path, a file
 "<path>.status" holding a status code makes the server answer with that
 status (a redirect gets a Location to the path itself), and a file
 "<path>.stall" makes it send the headers and a few bytes, then nothing more,
-and a file "<path>.chunked" makes it send the path's file in chunks,
+a file "<path>.trickle" makes it send the path's file one byte a second, and
+a file "<path>.chunked" makes it send the path's file in chunks,
 declaring no size.
 Every request is appended to --log as one line of its path and its Cookie,
 User-Agent and Accept headers ("-" when missing), separated by tabs. Every
@@ -64,6 +65,17 @@ def main():
                 self.wfile.write(b"[update]\r\n")
                 self.wfile.flush()
                 time.sleep(3600)
+            elif os.path.exists(local + ".trickle"):
+                with open(local, "rb") as f:
+                    body = f.read()
+                self.send_response(200)
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.flush()
+                for byte in body:
+                    self.wfile.write(bytes([byte]))
+                    self.wfile.flush()
+                    time.sleep(1)
             elif os.path.exists(local + ".chunked"):
                 with open(local, "rb") as f:
                     body = f.read()

@@ -37,16 +37,19 @@ protected:
         ClearRegistry();
     }
 
-    updater::UpdateServer ServerOf(const HttpsServer& server) const {
+    updater::UpdateServer ServerOf(const HttpsServer& server, int stallSeconds) const {
         updater::UpdateServer address;
         address.baseUrl = server.Url();
         address.connection.caFile = trusted_.cert;
         address.connection.connectTimeoutSeconds = 10;
-        address.connection.stallSeconds = 2;
+        address.connection.stallSeconds = stallSeconds;
+        address.connection.deadlineSeconds = 4;
         return address;
     }
-    void Check(const HttpsServer& server) {
-        updater::RunUpdateCheck(versionHttp_, ServerOf(server), exeFolder_.path() + u'/');
+    // A trickle of a byte a second can pass for a stall with a short stall
+    // limit; the deadline alone must end it.
+    void Check(const HttpsServer& server, int stallSeconds = 2) {
+        updater::RunUpdateCheck(versionHttp_, ServerOf(server, stallSeconds), exeFolder_.path() + u'/');
     }
 
     QString Downloads() const { return temp_.path() + "/Morvallin/"; }
@@ -150,18 +153,20 @@ TEST_F(UpdateCheck, FailuresSaveAndStartNothing) {
 
 // A version request that fails leaves nothing behind: a redirect is not
 // followed, a missing file and a server that stops sending end the check
-// (the stall within its limit), and a server whose certificate is not
-// trusted is never asked.
+// (the stall within its limit), so does one that trickles a byte a second
+// (never a stall: the request's deadline), and a server whose certificate
+// is not trusted is never asked.
 TEST_F(UpdateCheck, VersionFileFailuresEndTheCheck) {
     const struct {
         const char* what;
-        int status;  // 0: stalls
+        int status;  // 0: stalls, -1: trickles
         bool trusted;
         QStringList requested;
     } kCases[] = {
         {"redirect", 301, true, {kVersionPath}},
         {"missing", 404, true, {kVersionPath}},
         {"stalls", 0, true, {kVersionPath}},
+        {"trickles", -1, true, {kVersionPath}},
         {"untrusted certificate", 200, false, {}},
     };
     for (const auto& c : kCases) {
@@ -171,14 +176,16 @@ TEST_F(UpdateCheck, VersionFileFailuresEndTheCheck) {
         server.Put(kSetupPath + "setup.sh", installer_);
         if (c.status == 0)
             server.Stall(kVersionPath);
+        else if (c.status == -1)
+            server.Trickle(kVersionPath);
         else if (c.status != 200)
             server.AnswerWith(kVersionPath, c.status);
 
         QElapsedTimer timer;
         timer.start();
-        Check(server);
+        Check(server, c.status == -1 ? 60 : 2);
 
-        EXPECT_LT(timer.elapsed(), 60000);  // the server would stall for an hour
+        EXPECT_LT(timer.elapsed(), 30000);  // the server would stall for an hour, trickle for a minute
         EXPECT_EQ(server.RequestedPaths(), c.requested);
         EXPECT_FALSE(QFileInfo::exists(Downloads() + "update.ver"));
         EXPECT_FALSE(QFileInfo::exists(MarkerPath()));

@@ -1,3 +1,4 @@
+#include "app/startup.h"
 #include "library/form2.h"
 
 #include "https_server.h"
@@ -7,6 +8,8 @@
 #include "support/test_env.h"
 #include "support/test_windows.h"
 
+#include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -14,13 +17,17 @@
 
 namespace {
 const QString kVersionPath = QStringLiteral("/ru/downloads/setup/update.ver");
+const QString kInstallerPath = QStringLiteral("/ru/downloads/setup/setup.sh");
 
 class UpdateTrigger : public testing::Test {
 protected:
     void SetUp() override {
         qputenv("TMP", temp_.path().toUtf8());
         SetRegistryValue("Version", "1.0");
-        server_.Put(kVersionPath, "[update]\r\nsetup_name=setup.sh\r\nver=1.0\r\n");
+        const QByteArray installer = "#!/bin/sh\ntouch '" + MarkerPath().toUtf8() + "'\n";
+        server_.Put(kInstallerPath, installer);
+        server_.Put(kVersionPath, "[update]\r\nsetup_name=setup.sh\r\nver=1.0\r\nmd5=" +
+                                      QCryptographicHash::hash(installer, QCryptographicHash::Md5).toHex() + "\r\n");
         Form2->updateServer.baseUrl = server_.Url();
         Form2->updateServer.connection.caFile = certificate_.cert;
         Form2->updateServer.connection.stallSeconds = 2;
@@ -30,6 +37,10 @@ protected:
         ClearRegistry();
     }
 
+    void ExitDuringATrickle(const QString& trickledPath);
+    QString MarkerPath() const { return markers_.path() + "/installer-ran"; }
+
+    QTemporaryDir markers_;
     const TestCertificate& certificate_ = TestCertificate::Shared("server");
     QTemporaryDir temp_;
     HttpsServer server_{certificate_};
@@ -65,11 +76,13 @@ TEST_F(UpdateTrigger, TimerFiresOnceAndStartsACheckOnlyWhenTheBoxIsChecked) {
     EXPECT_TRUE(QFileInfo::exists(temp_.path() + "/Morvallin/update.ver"));
 }
 
-// A second start while a check waits on a stalled server is ignored; the
-// window's destruction at exit waits until the check has ended (the stall
-// limit ends it), and then returns.
-TEST_F(UpdateTrigger, StartDuringACheckIsIgnoredAndExitWaitsForTheCheck) {
-    server_.Stall(kVersionPath);
+// Exit while a check receives a trickle of a byte a second, which never
+// trips the stall limit: a second start meanwhile is ignored, and the
+// windows' destruction at exit aborts the transfer at once, with nothing
+// more saved and nothing started, whichever request was under way.
+void UpdateTrigger::ExitDuringATrickle(const QString& trickledPath) {
+    Form2->updateServer.connection.stallSeconds = 60;
+    server_.Trickle(trickledPath);
     std::atomic<bool> ended{false};
     const auto afterRun = Form2->IdThreadComponent1->OnAfterRun;
     Form2->IdThreadComponent1->OnAfterRun = [&] {
@@ -78,15 +91,29 @@ TEST_F(UpdateTrigger, StartDuringACheckIsIgnoredAndExitWaitsForTheCheck) {
     };
 
     Form2->IdThreadComponent1->Start();
-    ASSERT_TRUE(WaitUntil([&] { return server_.Requests().size() == 1u; }));
+    ASSERT_TRUE(WaitUntil([&] { return server_.RequestedPaths().contains(trickledPath); }));
     Form2->IdThreadComponent1->Start();
     Form3->Button1->click();
     EXPECT_FALSE(ended);
 
-    delete Form2;
-    Form2 = nullptr;
+    QElapsedTimer exit;
+    exit.start();
+    DestroyWindows();
 
+    EXPECT_LT(exit.elapsed(), 10000);  // the trickle would go on for a minute or more
     EXPECT_TRUE(ended);
-    EXPECT_EQ(server_.Requests().size(), 1u);
+    EXPECT_EQ(server_.RequestedPaths().count(trickledPath), 1);
+    EXPECT_FALSE(QFileInfo::exists(temp_.path() + "/Morvallin/setup.sh"));
+    EXPECT_FALSE(QFileInfo::exists(MarkerPath()));
+}
+
+TEST_F(UpdateTrigger, ExitAbortsAVersionFileTrickle) {
+    ExitDuringATrickle(kVersionPath);
     EXPECT_FALSE(QFileInfo::exists(temp_.path() + "/Morvallin/update.ver"));
+}
+
+TEST_F(UpdateTrigger, ExitAbortsAnInstallerTrickle) {
+    SetRegistryValue("Version", "0.9");
+    ExitDuringATrickle(kInstallerPath);
+    EXPECT_TRUE(QFileInfo::exists(temp_.path() + "/Morvallin/update.ver"));
 }
