@@ -35,7 +35,7 @@ e2e_start "$binary"
 python3 - "$here" "$E2E_TMP" <<'PY'
 import subprocess, sys, time
 sys.path.insert(0, sys.argv[1])
-from windows import fail as fail_in, mapped_windows
+from windows import fail as fail_in, mapped_windows, screen_pixel, stacking_order
 tmp = sys.argv[2]
 fail = lambda msg: fail_in(tmp, msg)
 
@@ -66,6 +66,25 @@ pointer(px, py)
 balloon = wait_for("the balloon", lambda ws: [(x, y, w, h) for _, x, y, w, h, _ in ws
                                               if (x, y) == (px, py) and (w, h) != (64, 74)])
 print("balloon", balloon)
+
+# The character repaints at every frame of its GIF and then goes back above
+# other windows, but never above the balloon that points into it: by the
+# server's stacking order, and by what the screen shows in the balloon.
+bx, by, bw, bh = balloon[0]
+inside = (bx + min(bw // 2, 6), by + 12 + 3)  # in the balloon's body, above the red square
+end = time.monotonic() + 1.5
+while time.monotonic() < end:
+    order = stacking_order()
+    ids = {(x, y, w, h): wid for wid, x, y, w, h, _ in mapped_windows()}
+    balloon_id = ids.get((bx, by, bw, bh))
+    sprite_id = next((wid for (x, y, w, h), wid in ids.items() if (w, h) == (64, 74)), None)
+    if balloon_id and sprite_id and order.index(balloon_id) > order.index(sprite_id):
+        fail(f"the character is above its balloon: {order}")
+    time.sleep(0.05)
+if ids.get((bx, by, bw, bh)):
+    colour = screen_pixel(*inside)
+    if colour != (255, 255, 225):
+        fail(f"the balloon's body at {inside} shows {colour}, not the balloon")
 
 # Onto the bar: it goes away; away from both windows: it comes back.
 pointer(500, 1060)
