@@ -67,6 +67,7 @@ TEST(OnScreenPart, HugeStateKeepsItsSizeButItsNativeWindowIsTheScreensWithTheIma
     ASSERT_TRUE(frame.contains(QPoint(16, 32)));  // the fixture's dark dot
     ASSERT_TRUE(Form7->windowHandle());
     EXPECT_EQ(Form7->windowHandle()->mask(), frame.translated(-10, -2));
+    EXPECT_EQ(native->grab().toImage().pixel(6, 30), Form7->sImage1->CurrentFrame().pixel(16, 32));
 
     // Walking on, the native window stays and the image moves within it.
     Form7->move(-3, -10);
