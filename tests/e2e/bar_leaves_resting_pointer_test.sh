@@ -11,8 +11,7 @@ source "$here/xvfb_session.sh"
 # stands at the same place, of the same size, with the bar at the right edge.
 pack="$E2E_TMP/pack"
 mkdir -p "$pack"
-convert -size 64x64 "xc:rgb(240,240,240)" -fill "rgb(255,0,0)" -draw "rectangle 8,8,55,55" "$pack/a.gif"
-convert -delay 10 -loop 0 "$pack/a.gif" "$pack/a.gif" "$pack/1.gif"
+e2e_red_square_gif "$pack/1.gif"
 cp "$pack/1.gif" "$pack/2.gif"
 cat >"$pack/config.ini" <<'INI'
 [happy_end]
@@ -41,20 +40,12 @@ xdotool mousemove 1000 600
 e2e_start "$binary"
 
 python3 - "$here" "$E2E_TMP" <<'PY'
-import subprocess, sys, time
+import subprocess, sys
 sys.path.insert(0, sys.argv[1])
-from windows import fail as fail_in, mapped_windows, window_state
+from windows import fail as fail_in, mapped_windows, wait_until, window_state
 tmp = sys.argv[2]
 fail = lambda msg: fail_in(tmp, msg)
-
-def wait_for(what, test, seconds=20.0):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        found = test()
-        if found:
-            return found
-        time.sleep(0.05)
-    fail(f"timed out waiting for {what}: {mapped_windows()}")
+wait_for = lambda what, test: wait_until(tmp, what, test, seconds=20.0)
 
 bottom, right = (0, 1040, 1920, 40, True), (1880, 0, 40, 1080, True)
 bar = wait_for("the bar along the bottom",

@@ -10,8 +10,7 @@ source "$here/xvfb_session.sh"
 
 pack="$E2E_TMP/pack"
 mkdir -p "$pack"
-convert -size 64x64 "xc:rgb(240,240,240)" -fill "rgb(255,0,0)" -draw "rectangle 8,8,55,55" "$pack/a.gif"
-convert -delay 10 -loop 0 "$pack/a.gif" "$pack/a.gif" "$pack/1.gif"
+e2e_red_square_gif "$pack/1.gif"
 cp "$pack/1.gif" "$pack/2.gif"
 cat >"$pack/config.ini" <<'INI'
 [happy_end]

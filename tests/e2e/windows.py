@@ -7,6 +7,7 @@ named "Morvallin" (and, with --all-names, every mapped named window).
 import re
 import subprocess
 import sys
+import time
 
 
 def fail(tmp, msg):
@@ -14,6 +15,17 @@ def fail(tmp, msg):
     print("FAIL:", msg)
     print(open(f"{tmp}/app.log").read())
     sys.exit(1)
+
+
+def wait_until(tmp, what, test, seconds=10.0):
+    """Runs test() until it gives something true, which it returns; fails after seconds."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        found = test()
+        if found:
+            return found
+        time.sleep(0.05)
+    fail(tmp, f"timed out waiting for {what}: {mapped_windows()}")
 
 
 def mapped_windows(name="Morvallin"):
