@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 TImage::TImage(QWidget* parent) : QWidget(parent) {
     connect(&gif_, &TGIFImage::FrameChanged, this, [this] {
         update();
@@ -27,6 +29,10 @@ void TImage::SetPixmap(const QPixmap& pixmap) {
 
 void TImage::ClearPicture() {
     SetPixmap(QPixmap());
+}
+
+void TImage::resize(int width, int height) {
+    QWidget::resize(std::min(width, QWIDGETSIZE_MAX), std::min(height, QWIDGETSIZE_MAX));
 }
 
 void TImage::SetTransparent(bool transparent) {

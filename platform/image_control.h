@@ -28,6 +28,11 @@ public:
     void ClearPicture();
     bool HasPicture() const { return !pixmap_.isNull() || !gif_.Empty(); }
 
+    // The size is held within the toolkit's largest widget size: the
+    // picture draws only at its natural size anyway, and beyond that limit
+    // the toolkit's sums of place and size overflow and nothing is drawn.
+    void resize(int width, int height);
+
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool transparent);
 

@@ -20,6 +20,10 @@ ColourKeyMask::ColourKeyMask(QWidget* window, TImage* image)
     : QObject(window), window_(window), image_(image) {
     connect(image, &TImage::FrameChanged, this, &ColourKeyMask::FrameChanged);
     window->installEventFilter(this);
+    // The image control may stand in a widget of its own inside the window:
+    // the shape follows wherever either moves.
+    for (QWidget* inside = image; inside && inside != window; inside = inside->parentWidget())
+        inside->installEventFilter(this);
     FrameChanged();
 }
 
@@ -44,8 +48,14 @@ void ColourKeyMask::FrameChanged() {
             regions_.clear();
         found = regions_.insert(id, OpaqueRegion(frame));
     }
+    frameRegion_ = *found;
+    Place();
+}
+
+void ColourKeyMask::Place() {
     // The image control draws from its top-left corner and clips at its size.
-    const QRegion shown = found->intersected(QRect(QPoint(0, 0), image_->size())).translated(image_->pos());
+    const QRegion shown =
+        frameRegion_.intersected(QRect(QPoint(0, 0), image_->size())).translated(image_->mapTo(window_, QPoint(0, 0)));
     mask_ = shown.isEmpty() ? kNothingShown : shown;
     Apply();
 }
@@ -61,5 +71,7 @@ void ColourKeyMask::Apply() {
 bool ColourKeyMask::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_ && (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show))
         Apply();
+    else if (watched != window_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        Place();
     return false;
 }

@@ -30,10 +30,12 @@ protected:
 
 private:
     void FrameChanged();
+    void Place();  // the shown frame's region where the image control stands now
     void Apply();
 
     QWidget* window_;
     TImage* image_;
     QHash<qint64, QRegion> regions_;  // by frame, for the picture shown now
+    QRegion frameRegion_;             // the shown frame's, in its own coordinates
     QRegion mask_;                    // in the window's coordinates
 };

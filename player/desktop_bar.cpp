@@ -3,6 +3,7 @@
 #include "library/form2.h"
 #include "platform/handler.h"
 #include "platform/ini_file.h"
+#include "platform/pointer_watch.h"
 #include "platform/screen.h"
 #include "player/bar_placement.h"
 #include "player/form1.h"
@@ -35,6 +36,10 @@ void TForm1::Timer1Timer() {
 
 void TForm7::PlaceBar() {
     const std::optional<QRect> place = BarGeometry(BarFlag, MaxLeft, MaxTop);
-    if (place && Form1->geometry() != *place)
+    if (place && Form1->geometry() != *place) {
         Form1->setGeometry(*place);
+        // A hidden bar gets no move or resize event, yet the pointer that
+        // hid it may now be over neither window: the tracking looks again.
+        Timer2->Request();
+    }
 }

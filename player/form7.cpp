@@ -10,6 +10,10 @@
 #include "player/colour_key_mask.h"
 #include "player/form1.h"
 #include "player/gated_timer.h"
+#include "player/on_screen_part.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -26,6 +30,14 @@ TForm7::TForm7(QWidget* parent) : QWidget(parent) {
     QPalette face = palette();
     face.setColor(QPalette::Window, ToQColor(clBtnFace));
     setPalette(face);
+    // The layout's size is the window's first size; the image control lies
+    // in the whole area from now on.
+    width_ = QWidget::width();
+    height_ = QWidget::height();
+    wholeArea_ = new QWidget(this);
+    wholeArea_->setGeometry(QWidget::rect());
+    sImage1->setParent(wholeArea_);
+    sImage1->show();
     // The colour key and the image's transparent pixels are see-through.
     new ColourKeyMask(this, sImage1);
 
@@ -48,27 +60,47 @@ TForm7::TForm7(QWidget* parent) : QWidget(parent) {
 }
 
 void TForm7::resize(int width, int height) {
-    // The toolkit resizes the window at the place it knows, that of its own
-    // last move: the program's moves go past it (MoveUnframedWindow).
-    if (isVisible() && QWidget::pos() != nativePos_)
-        QWidget::move(nativePos_);
-    QWidget::resize(width, height);
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    const bool resized = width != width_ || height != height_;
+    width_ = width;
+    height_ = height;
+    PlaceNativeWindow();
+    // A window that does not show gets no resize event.
+    if (resized)
+        Timer2->Request();
 }
 
 void TForm7::move(int left, int top) {
     const bool moved = left != left_ || top != top_;
     left_ = left;
     top_ = top;
-    // Far outside every screen the native window stays at the limit, where
-    // it shows nothing either.
-    constexpr int kLimit = 32767;
-    const QPoint native(std::clamp(left, -kLimit, kLimit), std::clamp(top, -kLimit, kLimit));
-    if (native != nativePos_ || !isVisible()) {
-        nativePos_ = native;
-        MoveUnframedWindow(this, native);
-    }
+    PlaceNativeWindow();
     if (moved)
         Timer2->Request();
+}
+
+void TForm7::PlaceNativeWindow() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const OnScreenPart part = BoundToScreen(left_, top_, width_, height_, screen ? screen->virtualGeometry() : QRect());
+    if (part.native.size() != QWidget::size()) {
+        // The toolkit resizes the window at the place it knows, that of its
+        // own last move: the program's moves go past it (MoveUnframedWindow).
+        if (isVisible() && QWidget::pos() != nativePos_)
+            QWidget::move(nativePos_);
+        QWidget::resize(part.native.size());
+    }
+    if (part.native.topLeft() != nativePos_ || !isVisible()) {
+        nativePos_ = part.native.topLeft();
+        MoveUnframedWindow(this, nativePos_);
+    }
+    // A child widget allocates nothing: only what the native window shows
+    // of it is painted. Beyond the toolkit's largest widget the whole area
+    // holds nothing but the background, which the native window paints.
+    const auto bounded = [](int length) { return std::min(length, QWIDGETSIZE_MAX); };
+    const QRect whole(-bounded(part.offset.x()), -bounded(part.offset.y()), bounded(width_), bounded(height_));
+    if (wholeArea_->geometry() != whole)
+        wholeArea_->setGeometry(whole);
 }
 
 void TForm7::paintEvent(QPaintEvent* event) {

@@ -4,6 +4,7 @@
 #include "ui_form7.h"
 
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -33,13 +34,17 @@ public:
     TTimer* Timer4 = nullptr;  // 3000 ms: hides the hover hint
     TsAlphaHints* sAlphaHints1 = nullptr;  // the hover hint's balloon
 
-    // The window's place as the program holds it: 32-bit values, which the
-    // step moves and tests, while the native window is held within X11's
-    // 16-bit range (a pack walking beyond it must still reach its end).
-    // These hide QWidget's own, which report the native window's place.
+    // The window's place and size as the program holds them: 32-bit values,
+    // which the step moves and tests and the formulas read, whatever a pack
+    // asks for. The native window holds only what the screen can show of it
+    // (BoundToScreen), and the content is drawn at its place in the whole.
+    // These hide QWidget's own, which report the native window.
     int x() const { return left_; }
     int y() const { return top_; }
     QPoint pos() const { return {left_, top_}; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    QSize size() const { return {width_, height_}; }
     void move(int left, int top);
     void move(QPoint place) { move(place.x(), place.y()); }
     void resize(int width, int height);
@@ -68,7 +73,15 @@ protected:
 private:
     int left_ = 0;
     int top_ = 0;
+    int width_ = 0;
+    int height_ = 0;
     QPoint nativePos_;  // where the native window was last moved
+    // The window's whole client area, which holds the image control; it
+    // lies in the native window where the native window's part of it shows.
+    QWidget* wholeArea_ = nullptr;
+
+    // Fits the native window and the whole area to the window's place and size.
+    void PlaceNativeWindow();
 
     // The parts of the animation step that handle the end of a state.
     void EndState();

@@ -4,10 +4,12 @@
 #include "library/form2.h"
 #include "library/library_files.h"
 #include "library/list_box.h"
+#include "platform/balloon_hint.h"
 #include "platform/gif_image.h"
 #include "platform/ini_file.h"
 #include "platform/message_box.h"
 #include "platform/screen.h"
+#include "platform/window_stacking.h"
 #include "platform/zip_file.h"
 #include "player/form1.h"
 #include "player/form7.h"
@@ -36,18 +38,29 @@ void ExtractPack(int index) {
     }
 }
 
+// Above the windows of other programs, except while one of the program's own
+// modal boxes or menus is open; the hover hint's balloon, whose tail points
+// into the window, stays above it while it shows.
+void RaiseAboveOthers(TForm7* window) {
+    if (ModalUiOpen())
+        return;
+    if (window->sAlphaHints1->HintShowing())
+        RaiseDirectlyUnder(window, window->sAlphaHints1->Window());
+    else
+        window->raise();
+}
+
 // Top-most: the window keeps above the windows of other programs. Changing
 // the window's flags hides it, so a window that was showing is shown again
 // (without activation, as always).
-void MakeTopMost(QWidget* window) {
+void MakeTopMost(TForm7* window) {
     if (!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
         const bool wasVisible = window->isVisible();
         window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
         if (wasVisible)
             window->show();
     }
-    if (!ModalUiOpen())
-        window->raise();
+    RaiseAboveOthers(window);
 }
 
 }  // namespace
@@ -110,9 +123,5 @@ void TForm7::LoadPack(int Index) {
     sImage1->SetPicture(*AnimationGif);
 }
 
-// Every paint puts the window back above the windows of other programs,
-// except while one of the program's own modal boxes or menus is open.
-void TForm7::FormPaint() {
-    if (!ModalUiOpen())
-        raise();
-}
+// Every paint puts the window back above the windows of other programs.
+void TForm7::FormPaint() { RaiseAboveOthers(this); }

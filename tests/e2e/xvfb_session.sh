@@ -73,6 +73,15 @@ wait_for() {
     return 1
 }
 
+# A 64 x 64 GIF of two frames: a red square from (8, 8) to (55, 55) on the
+# colour key, which the program shows see-through.
+# Usage: e2e_red_square_gif FILE
+e2e_red_square_gif() {
+    convert -size 64x64 "xc:rgb(240,240,240)" -fill "rgb(255,0,0)" -draw "rectangle 8,8,55,55" "$1.frame.gif"
+    convert -delay 10 -loop 0 "$1.frame.gif" "$1.frame.gif" "$1"
+    rm "$1.frame.gif"
+}
+
 # Starts the program in the background.
 e2e_start() {
     QT_QPA_PLATFORM=xcb "$1" >"$E2E_TMP/app.log" 2>&1 &
