@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/form3.h"
+#include "app/qt_translations.h"
 #include "app/resources_init.h"
 #include "library/form2.h"
 #include "platform/application.h"
@@ -49,6 +50,7 @@ void DestroyWindows() {
 int RunProgram(int argc, char** argv) {
     PreferX11Platform();
     Application app(argc, argv);
+    InstallQtTranslations();
     // The title comes first: the tray icon takes it as its tooltip.
     SetApplicationTitle(QStringLiteral("Morvallin"));
     InitResources();
