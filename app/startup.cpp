@@ -50,11 +50,11 @@ void DestroyWindows() {
 int RunProgram(int argc, char** argv) {
     PreferX11Platform();
     Application app(argc, argv);
-    InstallQtTranslations();
     // The title comes first: the tray icon takes it as its tooltip.
     SetApplicationTitle(QStringLiteral("Morvallin"));
     InitResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/morvallin.png")));
+    InstallQtTranslations();
 
     CreateWindows([] {
         // Exit may be chosen from the tray while a box of the start-up is
