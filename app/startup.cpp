@@ -3,6 +3,7 @@
 #include "app/display_check.h"
 #include "app/exit_signals.h"
 #include "app/form3.h"
+#include "app/qt_translations.h"
 #include "app/resources_init.h"
 #include "app/single_instance.h"
 #include "library/form2.h"
@@ -61,6 +62,7 @@ int RunProgram(int argc, char** argv) {
     SetApplicationTitle(QStringLiteral("Morvallin"));
     InitResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/morvallin.png")));
+    InstallQtTranslations();
 
     CreateWindows([] {
         // Exit may be chosen from the tray while a box of the start-up is

@@ -48,6 +48,13 @@ fi
 MORVALLIN_BUILD_DIR=$build "$root/scripts/install.sh"
 echo
 
+# The program is started to show its windows: a platform that draws none
+# (offscreen or minimal, which test and CI set-ups often export) is not passed
+# on; a platform chosen for a real display is.
+case "${QT_QPA_PLATFORM:-}" in
+    offscreen* | minimal*) unset QT_QPA_PLATFORM ;;
+esac
+
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
     echo "Morvallin is starting. To stop it, choose \"Выход\" in its tray icon's menu"
     echo "(that also saves the settings and the playlist), or press Ctrl-C here."
@@ -96,7 +103,8 @@ export DISPLAY=":$display"
 
 echo "No display found: Morvallin starts on a virtual X display ($DISPLAY) where"
 echo "nothing is visible. Press Ctrl-C to stop it and the virtual display."
-"$program" &
+# The virtual display is an X server.
+QT_QPA_PLATFORM=xcb "$program" &
 app_pid=$!
 status=0
 wait "$app_pid" || status=$?

@@ -6,6 +6,7 @@ packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libxcb-xinput-dev
     libzip-dev libcurl4-openssl-dev
+    qt6-translations-l10n  # Qt's own dialogs in the user's language
     xvfb xauth imagemagick fonts-dejavu-core
     python3
     # tests and benchmarks

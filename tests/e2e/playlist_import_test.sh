@@ -22,7 +22,8 @@ source "$here/tray_host.sh"
 e2e_start_tray_host
 # The file dialog opens in the working folder: the folder of the packs.
 cd "$packs"
-e2e_start "$binary"
+# Messages in Russian: Qt's own dialogs speak Russian too.
+LANGUAGE=ru e2e_start "$binary"
 
 fail() { echo "FAIL: $*"; cat "$E2E_TMP/app.log"; exit 1; }
 config_files() { (cd "$XDG_CONFIG_HOME" && find . -type f | sort); }
@@ -57,6 +58,8 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 [ -n "$dialog" ] || fail "the file dialog did not open"
+title=$(xdotool getwindowname "$dialog")
+[ "$title" = "Открыть" ] || fail "the file dialog's title is \"$title\", not Russian"
 eval "$(xdotool getwindowgeometry --shell "$dialog")"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
 sleep 0.3

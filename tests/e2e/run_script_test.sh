@@ -2,8 +2,9 @@
 # scripts/run.sh against the built program, in a temporary home, started as
 # a terminal starts it (a process group of its own): with a display and
 # without one it says how to stop the program and starts it; without one it
-# starts it on a virtual X server. An interrupt (Ctrl-C) then ends the
-# program and the virtual X server and leaves no process behind.
+# starts it on a virtual X server; on a real platform in both cases, also
+# when the caller exported the headless one. An interrupt (Ctrl-C) then ends
+# the program and the virtual X server and leaves no process behind.
 set -euo pipefail
 binary=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -32,7 +33,8 @@ env_of() { tr '\0' '\n' <"/proc/$1/environ" | sed -n "s/^$2=//p"; }
 for case in display no-display; do
     unset_display=()
     [ "$case" = no-display ] && unset_display=(-u DISPLAY -u WAYLAND_DISPLAY)
-    env "${unset_display[@]}" TMPDIR="$E2E_TMP" MORVALLIN_BUILD_DIR="$(dirname "$binary")" \
+    # As CI set-ups export it: the headless platform must not reach the program.
+    env "${unset_display[@]}" QT_QPA_PLATFORM=offscreen TMPDIR="$E2E_TMP" MORVALLIN_BUILD_DIR="$(dirname "$binary")" \
         bash "$root/scripts/run.sh" --no-build >"$E2E_TMP/run.out" 2>&1 &
     RUN_PID=$!
 
