@@ -14,7 +14,7 @@ struct ExePathCase {
     const char* slashFolder;
 };
 
-// "/" separates folders on this platform as "\" does on the original one.
+// "/" separates folders on this platform as "\" does in Windows paths.
 const ExePathCase kCases[] = {
     {"C:\\Program Files\\Demo\\player.exe", "player.exe", "C:\\Program Files\\Demo\\", "C:/Program Files/Demo/"},
     {"\\\\server\\share\\p.exe", "p.exe", "\\\\server\\share\\", "//server/share/"},
