@@ -3,6 +3,7 @@
 #include "app/form3.h"
 #include "app/resources_init.h"
 #include "library/form2.h"
+#include "library/leftover_files.h"
 #include "platform/application.h"
 #include "platform/handler.h"
 #include "platform/message_box.h"
@@ -35,6 +36,9 @@ void CreateWindows(const std::function<void()>& afterMainWindow) {
     if (afterMainWindow)
         afterMainWindow();
     CreateWindow(Form2);
+    // The settings window knows the library folder now; the first pack load
+    // writes there next.
+    library::RemoveLeftoverFiles(InstallDir);
     CreateWindow(Form1);
     CreateWindow(Form7);
 }
