@@ -1,3 +1,4 @@
+#include "library/library_pack.h"
 #include "platform/file_system.h"
 #include "platform/unnamed_file.h"
 #include "platform/zip_file.h"
@@ -6,12 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
-#include <string>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -47,19 +46,6 @@ void DieMidWrite(const std::function<void()>& write) {
 QStringList Entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
-
-void WriteStoredZip(const QString& path, const std::vector<std::pair<std::string, std::string>>& entries) {
-    int error = 0;
-    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(zip, nullptr);
-    for (const auto& [name, content] : entries) {
-        zip_source_t* source = zip_source_buffer(zip, content.data(), content.size(), 0);
-        const zip_int64_t index = zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_RAW);
-        ASSERT_GE(index, 0);
-        zip_set_file_compression(zip, index, ZIP_CM_STORE, 0);
-    }
-    ASSERT_EQ(zip_close(zip), 0);
-}
 }  // namespace
 
 TEST(UnnamedFile, AWriterThatDiesMidWriteLeavesNoFileAndTheOldContent) {
@@ -67,9 +53,8 @@ TEST(UnnamedFile, AWriterThatDiesMidWriteLeavesNoFileAndTheOldContent) {
     TempInstall library;
     const QByteArray big(kBig, 'x');
     source.Write("pack.wdlp", big);
-    const std::string gif(kBig, 'g');
-    WriteStoredZip(source.FilePath("big.wdlp"), {{"config.ini", "[happy_end]\r\nproject_name=Big\r\n"},
-                                                 {"sub/1.gif", gif}});
+    WritePack(source.FilePath("big.wdlp"), {{"config.ini", "[happy_end]\r\nproject_name=Big\r\n"},
+                                            {"sub/1.gif", big}});
     library.Write("list.ini", "old index");
     library.Write("mult/stored.wdlp", "old pack");
     library.MakeDir("TEMP");
