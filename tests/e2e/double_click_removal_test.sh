@@ -31,7 +31,11 @@ playlist_is() { [ "$(cat "$INSTALL_DIR/playlist.txt")" = "$(printf "$1")" ]; }
 
 [ -n "$(e2e_tray_icon)" ] || fail "no tray icon appeared"
 sleep 1
-e2e_open_settings
+e2e_open_settings_from_tray
+eval "$(xdotool getwindowgeometry --shell "$E2E_SETTINGS")"
+wx=$X
+wy=$Y
+click_at() { xdotool mousemove $((wx + $1)) $((wy + $2)) click 1; sleep 0.3; }
 click_at 30 22  # page "Плей-лист"
 
 # The first available name into the active list, sent again while it has

@@ -19,7 +19,6 @@ printf '[config]\r\ncolor=255\r\ntransparent=200\r\nupdate=0\r\n' >"$INSTALL_DIR
 e2e_register
 
 source "$here/tray_host.sh"
-source "$here/settings_window.sh"
 e2e_start_tray_host
 # The file dialog opens in the working folder: the folder of the packs.
 cd "$packs"
@@ -29,11 +28,35 @@ fail() { echo "FAIL: $*"; cat "$E2E_TMP/app.log"; exit 1; }
 config_files() { (cd "$XDG_CONFIG_HOME" && find . -type f | sort); }
 files_before=$(config_files)
 
+# Waits up to $1 tenths of a second for the command to succeed.
+wait_for() {
+    local tenths=$1
+    shift
+    for _ in $(seq "$tenths"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 [ -n "$(e2e_tray_icon)" ] || fail "no tray icon appeared"
 sleep 1
 
 # Tray menu, first item: the settings window.
-e2e_open_settings
+e2e_choose_from_tray Down
+settings=""
+for _ in $(seq 50); do
+    settings=$(xdotool search --onlyvisible --name '^Настройки$' 2>/dev/null | head -1 || true)
+    [ -n "$settings" ] && break
+    sleep 0.1
+done
+[ -n "$settings" ] || fail "the settings window did not open"
+eval "$(xdotool getwindowgeometry --shell "$settings")"
+wx=$X
+wy=$Y
+
+# Clicks at a point of the settings window.
+click_at() { xdotool mousemove $((wx + $1)) $((wy + $2)) click 1; sleep 0.3; }
 
 # Page "Плей-лист": the second node of the tree.
 click_at 30 22
@@ -43,7 +66,7 @@ click_at 127 195
 dialog=""
 for _ in $(seq 50); do
     dialog=$(xdotool search --onlyvisible --name '.' 2>/dev/null | while read -r id; do
-        [ "$id" = "$SETTINGS" ] && continue
+        [ "$id" = "$settings" ] && continue
         eval "$(xdotool getwindowgeometry --shell "$id")"
         [ "$WIDTH" -gt 300 ] && [ "$WIDTH" -lt 1920 ] && [ "$HEIGHT" -gt 200 ] && echo "$id"
     done | head -1 || true)

@@ -1,5 +1,4 @@
-# Sourced by end-to-end tests after tray_host.sh: the settings window opened
-# from the tray menu and clicked at points of its own. The test defines fail().
+# Sourced by end-to-end tests after tray_host.sh; the test defines fail().
 
 # Waits up to $1 tenths of a second for the command to succeed.
 wait_for() {
@@ -12,21 +11,12 @@ wait_for() {
     return 1
 }
 
-# Opens the settings window with the tray menu's first item and sets
-# SETTINGS (its id), wx and wy (its position).
-e2e_open_settings() {
+# The menu's first item: "Настройки". Sets E2E_SETTINGS to the settings
+# window once it shows.
+e2e_open_settings_from_tray() {
     e2e_choose_from_tray Down
-    SETTINGS=""
-    for _ in $(seq 50); do
-        SETTINGS=$(xdotool search --onlyvisible --name '^Настройки$' 2>/dev/null | head -1 || true)
-        [ -n "$SETTINGS" ] && break
-        sleep 0.1
-    done
-    [ -n "$SETTINGS" ] || fail "the settings window did not open"
-    eval "$(xdotool getwindowgeometry --shell "$SETTINGS")"
-    wx=$X
-    wy=$Y
+    E2E_SETTINGS=""
+    wait_for 50 e2e_settings_shown || fail "the settings window did not open"
+    E2E_SETTINGS=$(xdotool search --onlyvisible --name '^Настройки$' 2>/dev/null | head -1)
 }
-
-# Clicks at a point of the settings window.
-click_at() { xdotool mousemove $((wx + $1)) $((wy + $2)) click 1; sleep 0.3; }
+e2e_settings_shown() { xdotool search --onlyvisible --name '^Настройки$' >/dev/null 2>&1; }
