@@ -197,7 +197,8 @@ void ExtractFile(zip_t* zip, const Entry& entry, const QString& target, const QS
     const QByteArray nativeTarget = QFile::encodeName(target);
     UnnamedFile file(nativeTarget);
     if (!file.IsOpen())
-        throw FileCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(target, ErrorText(errno)));
+        throw FileCreateError(QStringLiteral("Extracting \"%1\": cannot create file \"%2\". %3")
+                                  .arg(archive, target, ErrorText(errno)));
     std::vector<char> buffer(64 * 1024);
     zip_uint64_t written = 0;
     for (;;) {
@@ -215,10 +216,12 @@ void ExtractFile(zip_t* zip, const Entry& entry, const QString& target, const QS
                                               "than its declared size")
                                    .arg(entry.name, archive));
         if (!file.Write(buffer.data(), got))
-            throw FileCreateError(QStringLiteral("Cannot write file \"%1\". %2").arg(target, ErrorText(errno)));
+            throw FileCreateError(QStringLiteral("Extracting \"%1\": cannot write file \"%2\". %3")
+                                      .arg(archive, target, ErrorText(errno)));
     }
     if (!file.PublishReplacing())
-        throw FileCreateError(QStringLiteral("Cannot write file \"%1\". %2").arg(target, ErrorText(errno)));
+        throw FileCreateError(QStringLiteral("Extracting \"%1\": cannot write file \"%2\". %3")
+                                  .arg(archive, target, ErrorText(errno)));
 }
 
 }  // namespace
