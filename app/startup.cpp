@@ -7,6 +7,7 @@
 #include "app/resources_init.h"
 #include "app/single_instance.h"
 #include "library/form2.h"
+#include "library/leftover_files.h"
 #include "platform/application.h"
 #include "platform/handler.h"
 #include "platform/message_box.h"
@@ -39,6 +40,9 @@ void CreateWindows(const std::function<void()>& afterMainWindow) {
     if (afterMainWindow)
         afterMainWindow();
     CreateWindow(Form2);
+    // The settings window knows the library folder now; the first pack load
+    // writes there next.
+    library::RemoveLeftoverFiles(InstallDir);
     CreateWindow(Form1);
     CreateWindow(Form7);
 }

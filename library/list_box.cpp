@@ -26,6 +26,11 @@ void SetSelectedIndex(QListWidget* list, int index) { list->setCurrentRow(index)
 
 void DeleteSelected(QListWidget* list) {
     const int index = SelectedIndex(list);
-    if (index != -1)
-        delete list->takeItem(index);
+    if (index == -1)
+        return;
+    delete list->takeItem(index);
+    // Qt has moved the selection to the next row; a second click of the same
+    // button (a double click) would act on that neighbour.
+    list->setCurrentItem(nullptr);
+    list->clearSelection();
 }

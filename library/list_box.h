@@ -17,5 +17,6 @@ void PutListItem(QListWidget* list, int index, const QString& text);
 int SelectedIndex(const QListWidget* list);
 // Selects the item at index, which becomes the current one too.
 void SetSelectedIndex(QListWidget* list, int index);
-// Deletes the selected item, if there is one.
+// Deletes the selected item, if there is one, and leaves the list without a
+// selected (or current) item.
 void DeleteSelected(QListWidget* list);

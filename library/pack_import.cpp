@@ -20,21 +20,50 @@ QString FileNameOnly(const QString& path) {
     const qsizetype cut = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
     return path.mid(cut + 1);
 }
+
+// Whether a project section of the library index gives `fileName` as its
+// pack's file in "mult\".
+bool IndexNamesFile(const QString& indexPath, const QString& fileName) {
+    const TIniFile index(indexPath);
+    for (const int number : library::PresentProjectNumbers(index, 0)) {
+        const QString section = QStringLiteral("project") + QString::number(number);
+        if (index.ReadString(section, QStringLiteral("path"), QString()) == fileName)
+            return true;
+    }
+    return false;
+}
 }  // namespace
 
 // The import itself runs when the dialog confirms a file.
 void TForm2::AddMultClick() { OpenDialog1->Execute(this); }
 
-// Copies the chosen file into "mult\" unless a file of that name lies there
-// already (the one there is imported then), registers it, and renumbers the
-// index, also after the duplicate message. An error ends the import where it
-// happened; the dialog closes all the same.
+// Copies the chosen file into "mult\" and registers it, then renumbers the
+// index, also after the duplicate message. A stored file of that name that
+// the index gives as a pack's file is kept, and is what gets imported; any
+// other stored file of that name is left from a removed or failed import and
+// gives way to the chosen one. An import that registers nothing takes its
+// copy back out of "mult\", so a bad file cannot stand in for later ones.
+// An error ends the import where it happened; the dialog closes all the same.
 void TForm2::OpenDialog1CanClose(bool& CanClose) {
     if (!CanClose)
         return;
-    const QString fileName = FileNameOnly(OpenDialog1->FileName);
-    CopyFileNoOverwrite(OpenDialog1->FileName, LibraryDir + QStringLiteral("\\mult\\") + fileName);
-    AddPackToLibrary(fileName, LibraryDir);
+    const QString chosen = OpenDialog1->FileName;
+    const QString fileName = FileNameOnly(chosen);
+    const QString index = LibraryDir + QStringLiteral("list.ini");
+    const QString stored = LibraryDir + QStringLiteral("\\mult\\") + fileName;
+    const bool copied = IndexNamesFile(index, fileName) ? CopyFileNoOverwrite(chosen, stored)
+                                                        : CopyFileReplacing(chosen, stored);
+    const auto dropCopyUnlessRegistered = [&] {
+        if (copied && !IndexNamesFile(index, fileName))
+            DeleteOneFile(stored);
+    };
+    try {
+        AddPackToLibrary(fileName, LibraryDir);
+    } catch (...) {
+        dropCopyUnlessRegistered();
+        throw;
+    }
+    dropCopyUnlessRegistered();
     RefrashIndexIni();
 }
 

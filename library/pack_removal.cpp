@@ -13,9 +13,8 @@ void TForm2::DelMultClick() {
         TIniFile listIni(InstallDir + QStringLiteral("list.ini"));
         const int col = listIni.ReadInteger(QStringLiteral("conf"), QStringLiteral("col"), 0);
 
-        const int selected = SelectedIndex(ListBox1);
-        const QString name = ListItem(ListBox1, selected);
-        delete ListBox1->takeItem(selected);
+        const QString name = ListItem(ListBox1, SelectedIndex(ListBox1));
+        DeleteSelected(ListBox1);
 
         // Only present sections can match or be erased, so a huge "col" costs
         // nothing: a section that is not there has nothing to erase.

@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 #include "platform/posix_file.h"
+#include "platform/unnamed_file.h"
 
 #include <QFile>
 #include <cerrno>
@@ -16,19 +17,27 @@ namespace {
         QStringLiteral("Cannot create file \"%1\". %2").arg(QFile::decodeName(path), ErrorText(error)));
 }
 
-// Links the finished temporary file to the target name unless that name is
-// taken; the target appears whole or not at all.
-bool PublishNoOverwrite(const QByteArray& temp, const QByteArray& target) {
-    if (renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno == EINVAL || errno == ENOSYS) {  // file system without that rename
-        if (link(temp.constData(), target.constData()) == 0) {
-            unlink(temp.constData());
-            return true;
+// Copies the content of the regular file `from` into `copy`; false when it
+// cannot be read or written.
+bool CopyContent(const QByteArray& from, UnnamedFile& copy) {
+    const int in = open(from.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (in < 0)
+        return false;
+    struct stat status {};
+    bool ok = fstat(in, &status) == 0 && S_ISREG(status.st_mode);
+    char buffer[65536];
+    while (ok) {
+        const ssize_t got = read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
         }
+        ok = copy.Write(buffer, got);
     }
-    unlink(temp.constData());
-    return false;
+    close(in);
+    return ok;
 }
 }  // namespace
 
@@ -62,46 +71,24 @@ bool DeleteOneFile(const QString& path) {
 }
 
 bool CopyFileNoOverwrite(const QString& source, const QString& target) {
-    const QByteArray from = EncodedPath(source);
     const QByteArray to = EncodedPath(target);
     struct stat status {};
     if (lstat(to.constData(), &status) == 0)
         return false;
-    const int in = open(from.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (in < 0)
-        return false;
-    if (fstat(in, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(in);
-        return false;
-    }
-    QByteArray temp;
-    const int out = CreateFileBeside(to, temp);
-    if (out < 0) {
-        close(in);
-        return false;
-    }
-    bool ok = true;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = read(in, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            ok = got == 0;
-            break;
-        }
-        if (!WriteAllAndSync(out, buffer, got)) {
-            ok = false;
-            break;
-        }
-    }
-    close(in);
-    ok = close(out) == 0 && ok;
-    if (!ok) {
-        unlink(temp.constData());
-        return false;
-    }
-    return PublishNoOverwrite(temp, to);
+    UnnamedFile copy(to);
+    return copy.IsOpen() && CopyContent(EncodedPath(source), copy) && copy.PublishNoOverwrite();
+}
+
+bool CopyFileReplacing(const QString& source, const QString& target) {
+    const QByteArray from = EncodedPath(source);
+    const QByteArray to = EncodedPath(target);
+    struct stat sourceStatus {};
+    struct stat targetStatus {};
+    if (stat(from.constData(), &sourceStatus) == 0 && stat(to.constData(), &targetStatus) == 0 &&
+        sourceStatus.st_dev == targetStatus.st_dev && sourceStatus.st_ino == targetStatus.st_ino)
+        return false;  // the file is already there: nothing to copy
+    UnnamedFile copy(to);
+    return copy.IsOpen() && CopyContent(from, copy) && copy.PublishReplacing();
 }
 
 void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
@@ -125,30 +112,17 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
             RaiseCreateError(target, reason);
     }
 
-    QByteArray temp;
-    const int fd = CreateFileBeside(target, temp);
-    if (fd < 0)
+    UnnamedFile file(target);
+    if (!file.IsOpen())
         RaiseCreateError(target, errno);
     if (exists) {
-        fchmod(fd, status.st_mode & 07777);
-        if (geteuid() == 0 && fchown(fd, status.st_uid, status.st_gid) != 0) {
+        fchmod(file.Descriptor(), status.st_mode & 07777);
+        if (geteuid() == 0 && fchown(file.Descriptor(), status.st_uid, status.st_gid) != 0) {
             // the new content counts more than the old owner
         }
     }
-    bool ok = WriteAllAndSync(fd, bytes.constData(), bytes.size());
-    int error = errno;
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && rename(temp.constData(), target.constData()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        unlink(temp.constData());
-        RaiseCreateError(target, error);
-    }
+    if (!file.Write(bytes.constData(), bytes.size()) || !file.PublishReplacing())
+        RaiseCreateError(target, errno);
 }
 
 QByteArray ReadWholeFile(const QString& path) {

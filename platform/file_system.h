@@ -24,6 +24,11 @@ bool DeleteOneFile(const QString& path);
 // dangling link) or the source cannot be read. The copy appears whole or
 // not at all.
 bool CopyFileNoOverwrite(const QString& source, const QString& target);
+// Copies a regular file, replacing whatever file (or link) the target names;
+// false when the source cannot be read, the target cannot be replaced, or
+// both name the same file (nothing is copied then). The target holds its old
+// content until the copy is whole.
+bool CopyFileReplacing(const QString& source, const QString& target);
 // Writes the whole file through a temporary file in the same folder that is
 // flushed and renamed over the target, so the target holds either its old or
 // its new content. An existing target keeps its permissions; a link is

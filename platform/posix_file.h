@@ -18,10 +18,5 @@ int ReadOnlyReason(const QByteArray& path, const struct stat& status);
 inline bool IsReadOnly(const QByteArray& path, const struct stat& status) {
     return ReadOnlyReason(path, status) != 0;
 }
-// Creates a new hidden temporary file in the folder of `target`, mode 0666
-// less the umask. Returns the descriptor (or -1, errno set) and its name.
-int CreateFileBeside(const QByteArray& target, QByteArray& tempName);
-// Writes all bytes and flushes them to the disk; false with errno set.
-bool WriteAllAndSync(int fd, const char* data, qsizetype size);
 // The system's text for an error number.
 QString ErrorText(int error);

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 #include <zip.h>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "platform/posix_file.h"
+#include "platform/unnamed_file.h"
 
 namespace {
 
@@ -193,12 +193,13 @@ void ExtractFile(zip_t* zip, const Entry& entry, const QString& target, const QS
     if (!source)
         throw ArchiveError(QStringLiteral("Cannot read the entry \"%1\" of the archive \"%2\": %3")
                                .arg(entry.name, archive, QString::fromLocal8Bit(zip_strerror(zip))));
-    if (QFileInfo(target).isSymLink())
-        QFile::remove(target);  // replace the link itself, never the file it points to
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
+    // Renamed over the target when whole: a link there is replaced itself,
+    // never the file it points to.
+    const QByteArray nativeTarget = QFile::encodeName(target);
+    UnnamedFile file(nativeTarget);
+    if (!file.IsOpen())
         throw FileCreateError(QStringLiteral("Extracting \"%1\": cannot create file \"%2\". %3")
-                                  .arg(archive, target, file.errorString()));
+                                  .arg(archive, target, ErrorText(errno)));
     std::vector<char> buffer(64 * 1024);
     zip_uint64_t written = 0;
     for (;;) {
@@ -215,13 +216,13 @@ void ExtractFile(zip_t* zip, const Entry& entry, const QString& target, const QS
             throw ArchiveError(QStringLiteral("The entry \"%1\" of the archive \"%2\" holds more data "
                                               "than its declared size")
                                    .arg(entry.name, archive));
-        if (file.write(buffer.data(), got) != got)
+        if (!file.Write(buffer.data(), got))
             throw FileCreateError(QStringLiteral("Extracting \"%1\": cannot write file \"%2\". %3")
-                                      .arg(archive, target, file.errorString()));
+                                      .arg(archive, target, ErrorText(errno)));
     }
-    if (!file.commit())
+    if (!file.PublishReplacing())
         throw FileCreateError(QStringLiteral("Extracting \"%1\": cannot write file \"%2\". %3")
-                                  .arg(archive, target, file.errorString()));
+                                  .arg(archive, target, ErrorText(errno)));
 }
 
 }  // namespace

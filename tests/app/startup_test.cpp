@@ -15,6 +15,9 @@
 #include <atomic>
 
 namespace {
+const char* const kLeftovers[] = {".list.ini.tmp1a2b3c", "mult/.kill03.wdlp.tmp7uxr1z", "TEMP/sub/.1.gif.tmpq",
+                                  "files/.config.ini.tmp9"};
+
 class Startup : public testing::Test {
 protected:
     void SetUp() override {
@@ -23,6 +26,8 @@ protected:
         install.Write("playlist.txt", "");
         install.Write("list.ini", "[conf]\r\ncol=0\r\n");
         install.Write("config.ini", "[config]\r\nupdate=0\r\n");
+        for (const char* leftover : kLeftovers)  // of a copy that died in the middle of a write
+            install.Write(leftover, "partial");
         SetRegistryValue("language", "startup_test");
         TestWindows::ResetSharedState();
         CreateWindows();
@@ -55,6 +60,13 @@ TEST_F(Startup, CreatesTheFourWindowsHiddenWithTheTrayIcon) {
     for (QWidget* window : {static_cast<QWidget*>(Form3), static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form7)})
         EXPECT_EQ(window->windowType(), Qt::Tool) << window->objectName().toStdString();
     EXPECT_NE(Form2->windowType(), Qt::Tool);
+}
+
+TEST_F(Startup, RemovesWhatAWriterThatDiedLeftInTheLibraryFolder) {
+    for (const char* leftover : kLeftovers)
+        EXPECT_FALSE(install.Exists(leftover)) << leftover;
+    EXPECT_TRUE(install.Exists("list.ini"));
+    EXPECT_TRUE(install.Exists("TEMP/sub"));
 }
 
 // The pictures come from the resources compiled into the core library.

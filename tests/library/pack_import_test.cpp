@@ -12,10 +12,12 @@
 #include <gtest/gtest.h>
 
 namespace {
-QByteArray Fixture(const QString& relative) {
-    QFile file(QStringLiteral(MORVALLIN_FIXTURES_DIR "/") + relative);
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+QByteArray Fixture(const QString& relative) { return ReadAll(QStringLiteral(MORVALLIN_FIXTURES_DIR "/") + relative); }
 
 // An install folder with "mult/" and "TEMP/", and a folder of packs to
 // choose from outside it.
@@ -86,7 +88,8 @@ TEST_F(PackImport, ARegisteredNameIsRefusedAndTheIndexIsStillRenumbered) {
 
     EXPECT_EQ(Items(Form2->ListBox1), QStringList());
     EXPECT_EQ(ListIni(), QByteArray("[conf]\r\ncol=1\r\n[project1]\r\nproject_name=Cats\r\npath=cats.wdlp\r\n"));
-    EXPECT_TRUE(install.Exists(QStringLiteral("mult/other.wdlp")));  // the copy stays
+    EXPECT_FALSE(install.Exists(QStringLiteral("mult/other.wdlp")));  // nothing registered: the copy goes
+    EXPECT_FALSE(install.Exists(QStringLiteral("mult/cats.wdlp")));
 }
 
 TEST_F(PackImport, AFileNameAlreadyInTheStoreImportsTheStoredFile) {
@@ -96,14 +99,25 @@ TEST_F(PackImport, AFileNameAlreadyInTheStoreImportsTheStoredFile) {
     EXPECT_EQ(Import(Chosen("cats.wdlp")), QStringList());
     EXPECT_EQ(Import(Chosen("cats.wdlp")), QStringList({"Такой мультик уже есть!"}));
 
-    // Another file under that name, after the pack was taken out of the
-    // index: the stored file is registered again, under its own name.
+    // A new version under that name, after the pack was taken out of the
+    // index: the stored file that nothing names gives way to it.
     install.Write(QStringLiteral("list.ini"), "[conf]\r\ncol=0\r\n");
     QDir().mkpath(Chosen("elsewhere"));
-    WriteNamedPack(Chosen("elsewhere/cats.wdlp"), "Dogs");
+    WriteNamedPack(Chosen("elsewhere/cats.wdlp"), "Cats 2");
     EXPECT_EQ(Import(Chosen("elsewhere/cats.wdlp")), QStringList());
-    EXPECT_EQ(ListIni(), QByteArray("[conf]\r\ncol=1\r\n[project1]\r\nproject_name=Cats\r\npath=cats.wdlp\r\n"));
-    EXPECT_EQ(Items(Form2->ListBox1), QStringList({"Cats", "Cats"}));
+    EXPECT_EQ(ListIni(), QByteArray("[conf]\r\ncol=1\r\n[project1]\r\nproject_name=Cats 2\r\npath=cats.wdlp\r\n"));
+    EXPECT_EQ(Items(Form2->ListBox1), QStringList({"Cats", "Cats 2"}));
+    EXPECT_EQ(install.Read(QStringLiteral("mult/cats.wdlp")), ReadAll(Chosen("elsewhere/cats.wdlp")));
+
+    // While a section gives it as its pack's file, the stored file is kept.
+    WriteNamedPack(Chosen("cats.wdlp"), "Cats 3");
+    EXPECT_EQ(Import(Chosen("cats.wdlp")), QStringList({"Такой мультик уже есть!"}));
+    EXPECT_EQ(install.Read(QStringLiteral("mult/cats.wdlp")), ReadAll(Chosen("elsewhere/cats.wdlp")));
+
+    // Choosing the stored file itself copies nothing and loses nothing.
+    install.Write(QStringLiteral("list.ini"), "[conf]\r\ncol=0\r\n");
+    EXPECT_EQ(Import(install.FilePath(QStringLiteral("mult/cats.wdlp"))), QStringList());
+    EXPECT_EQ(install.Read(QStringLiteral("mult/cats.wdlp")), ReadAll(Chosen("elsewhere/cats.wdlp")));
 }
 
 TEST_F(PackImport, TheLowestFreeSectionIsTakenAndColGrowsByOne) {
@@ -126,7 +140,7 @@ TEST_F(PackImport, APackWithoutADescriptionIsRegisteredNamelessOnceAndNotListed)
     EXPECT_EQ(Import(Chosen("bare2.wdlp")), QStringList({"Такой мультик уже есть!"}));
 }
 
-TEST_F(PackImport, ABadPackIsRefusedWithAnErrorAndChangesNothingOutsideTheStore) {
+TEST_F(PackImport, ABadPackIsRefusedWithAnErrorAndChangesNothing) {
     struct Case {
         const char* what;
         std::vector<PackEntry> entries;  // empty: the file is no zip archive
@@ -159,11 +173,29 @@ TEST_F(PackImport, ABadPackIsRefusedWithAnErrorAndChangesNothingOutsideTheStore)
         EXPECT_NE(boxes[0], QStringLiteral("Такой мультик уже есть!"));
         EXPECT_EQ(ListIni(), index);  // not even renumbered
         EXPECT_EQ(Items(Form2->ListBox1), QStringList());
-        EXPECT_TRUE(install.Exists(QStringLiteral("mult/") + QFileInfo(file).fileName()));
+        EXPECT_FALSE(install.Exists(QStringLiteral("mult/") + QFileInfo(file).fileName()));  // the copy went again
         EXPECT_FALSE(install.Exists(QStringLiteral("escaped.txt")));
         EXPECT_FALSE(QFileInfo::exists(chosen.path() + QStringLiteral("/../escaped.txt")));
     }
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/escaped.txt")));
+}
+
+TEST_F(PackImport, AFailedImportLeavesItsFileNameFreeForAGoodFile) {
+    QDir().mkpath(Chosen("bad"));
+    QFile bad(Chosen("bad/cats.wdlp"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("no archive");
+    bad.close();
+    WriteNamedPack(Chosen("cats.wdlp"), "Cats");
+
+    EXPECT_EQ(Import(Chosen("bad/cats.wdlp")).size(), 1);
+    EXPECT_FALSE(install.Exists(QStringLiteral("mult/cats.wdlp")));
+    EXPECT_EQ(Import(Chosen("cats.wdlp")), QStringList());
+    EXPECT_EQ(Items(Form2->ListBox1), QStringList({"Cats"}));
+
+    // The registered pack's file is neither replaced nor taken back.
+    EXPECT_EQ(Import(Chosen("bad/cats.wdlp")), QStringList({"Такой мультик уже есть!"}));
+    EXPECT_EQ(install.Read(QStringLiteral("mult/cats.wdlp")), ReadAll(Chosen("cats.wdlp")));
 }
 
 TEST_F(PackImport, AnIndexThatCannotBeWrittenKeepsItsContent) {

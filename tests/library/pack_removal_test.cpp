@@ -69,3 +69,23 @@ TEST_F(PackRemoval, WithoutASelectionRaisesTheIndexErrorAndChangesNothing) {
     EXPECT_EQ(Items(Form2->ListBox1), QStringList({"Cats"}));
     EXPECT_EQ(install.Read(QStringLiteral("list.ini")), index);
 }
+
+TEST_F(PackRemoval, LeavesNoSelectionSoASecondClickRemovesNothingMore) {
+    // A double click on "−": the second click must not reach the next pack.
+    const QByteArray index = "[conf]\r\ncol=2\r\n[project1]\r\nproject_name=Cats\r\n[project2]\r\nproject_name=Bees\r\n";
+    install.Write(QStringLiteral("list.ini"), index);
+    Form2->ListBox1->addItems({"Cats", "Bees"});
+    Form2->ListBox1->setCurrentRow(0);
+
+    Form2->DelMultClick();
+    EXPECT_TRUE(Form2->ListBox1->selectedItems().isEmpty());
+    EXPECT_EQ(Form2->ListBox1->currentRow(), -1);
+    EXPECT_FALSE(Form2->DelMult->isEnabled());
+
+    const QByteArray afterOne = "[conf]\r\ncol=1\r\n[project1]\r\nproject_name=Bees\r\n";
+    EXPECT_EQ(install.Read(QStringLiteral("list.ini")), afterOne);
+    EXPECT_EQ(ErrorMessageOf<ListIndexError>([] { Form2->DelMultClick(); }),
+              QStringLiteral("List index out of bounds (-1)"));
+    EXPECT_EQ(Items(Form2->ListBox1), QStringList({"Bees"}));
+    EXPECT_EQ(install.Read(QStringLiteral("list.ini")), afterOne);
+}

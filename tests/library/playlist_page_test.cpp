@@ -172,6 +172,33 @@ TEST_F(PlaylistPage, AClickWithoutAValidSelectionRaisesTheIndexErrorAndChangesNo
     }
 }
 
+TEST_F(PlaylistPage, AMoveBetweenTheListsLeavesTheSourceListWithoutASelection) {
+    // A double click on a transfer button: the second click finds no
+    // selection and moves nothing, instead of moving the next name too.
+    struct Case {
+        void (TForm2::*click)();
+        QListWidget* TForm2::*source;
+        QStringList available, active, availableAfter, activeAfter;
+    };
+    const Case cases[] = {
+        {&TForm2::sButton4Click, &TForm2::ListBox1, {"a", "b"}, {}, {"b"}, {"a"}},
+        {&TForm2::sButton5Click, &TForm2::ListBox2, {}, {"a", "b"}, {"a"}, {"b"}},
+    };
+    for (const Case& c : cases) {
+        Fill(Form2->ListBox1, c.available, -1);
+        Fill(Form2->ListBox2, c.active, -1);
+        (Form2->*c.source)->setCurrentRow(0);
+
+        (Form2->*c.click)();
+        EXPECT_EQ(Selected(Form2->*c.source), -1);
+        EXPECT_EQ((Form2->*c.source)->currentRow(), -1);
+        EXPECT_EQ(ErrorMessageOf<ListIndexError>([&] { (Form2->*c.click)(); }),
+                  QStringLiteral("List index out of bounds (-1)"));
+        EXPECT_EQ(Items(Form2->ListBox1), c.availableAfter);
+        EXPECT_EQ(Items(Form2->ListBox2), c.activeAfter);
+    }
+}
+
 TEST_F(PlaylistPage, ANameEnteringTheEmptyActiveListSwitchesTheStoppedStepOnAtOnce) {
     // Before the animation window exists nothing happens.
     Fill(Form2->ListBox1, {"a", "b"}, 0);

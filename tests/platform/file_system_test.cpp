@@ -104,6 +104,29 @@ TEST(CopyFileNoOverwrite, CopiesOnlyToAFreeName) {
               (QStringList{"old.wdlp", "pack.wdlp"}));  // no temporary file left
 }
 
+TEST(CopyFileReplacing, ReplacesAFileOrTheLinkItselfButCopiesNothingOntoItself) {
+    TempInstall dir;
+    dir.Write("pack.wdlp", "new pack");
+    dir.Write("mult/old.wdlp", "old pack");
+    dir.Write("elsewhere.wdlp", "kept");
+    dir.MakeDir("mult/folder.wdlp");
+    ASSERT_EQ(symlink(QFile::encodeName(dir.FilePath("elsewhere.wdlp")).constData(),
+                      QFile::encodeName(dir.FilePath("mult/link.wdlp")).constData()), 0);
+
+    EXPECT_TRUE(CopyFileReplacing(dir.Path() + "pack.wdlp", dir.Path() + "\\mult\\old.wdlp"));
+    EXPECT_EQ(dir.Read("mult/old.wdlp"), "new pack");
+    EXPECT_TRUE(CopyFileReplacing(dir.Path() + "pack.wdlp", dir.Path() + "mult\\link.wdlp"));
+    EXPECT_FALSE(QFileInfo(dir.FilePath("mult/link.wdlp")).isSymLink());
+    EXPECT_EQ(dir.Read("elsewhere.wdlp"), "kept");
+
+    EXPECT_FALSE(CopyFileReplacing(dir.Path() + "mult\\old.wdlp", dir.Path() + "mult\\old.wdlp"));
+    EXPECT_FALSE(CopyFileReplacing(dir.Path() + "pack.wdlp", dir.Path() + "mult\\folder.wdlp"));
+    EXPECT_FALSE(CopyFileReplacing(dir.Path() + "missing.wdlp", dir.Path() + "mult\\old.wdlp"));
+    EXPECT_EQ(dir.Read("mult/old.wdlp"), "new pack");
+    EXPECT_EQ(QDir(dir.FilePath("mult")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"folder.wdlp", "link.wdlp", "old.wdlp"}));  // no temporary file left
+}
+
 TEST(WriteFileAtomically, ReplacesContentAndKeepsPermissions) {
     TempInstall dir;
     dir.Write("playlist.txt", "old");

@@ -1,0 +1,168 @@
+#include "platform/unnamed_file.h"
+
+#include "platform/posix_file.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+// ".<name>.tmp<random in base 36>" beside the target.
+QByteArray HiddenNameBeside(const QByteArray& target) {
+    const qsizetype slash = target.lastIndexOf('/');
+    return target.left(slash + 1) + '.' + target.mid(slash + 1) + ".tmp" +
+           QByteArray::number(QRandomGenerator::global()->generate(), 36);
+}
+
+bool IsHiddenTempName(const QByteArray& name) {
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.tmp[0-9a-z]{1,7}$"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    return pattern.match(QString::fromLatin1(name)).hasMatch();
+}
+
+// An unnamed file is named through its /proc entry, which needs no privilege
+// (naming the descriptor itself does).
+bool UnnamedFilesCanBeNamed() {
+    static const bool available = access("/proc/self/fd", X_OK) == 0;
+    return available;
+}
+
+// The file system (or kernel) has no unnamed files: fall back to a named one.
+bool LacksUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+
+bool LinkUnnamed(int fd, const QByteArray& name) {
+    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    return linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+void RemoveLeftoversIn(const QByteArray& folder, bool withSubfolders) {
+    DIR* dir = opendir(folder.constData());
+    if (!dir)
+        return;
+    const int dirFd = dirfd(dir);
+    std::vector<QByteArray> subfolders;
+    while (const dirent* entry = readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        struct stat status {};
+        if (fstatat(dirFd, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(status.st_mode)) {
+            if (withSubfolders)
+                subfolders.push_back(name);
+            continue;
+        }
+        if (!S_ISREG(status.st_mode) || !IsHiddenTempName(name))
+            continue;
+        const int fd = openat(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // A live writer holds the lock; the kernel dropped a dead one's.
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+            unlinkat(dirFd, name.constData(), 0);
+        close(fd);
+    }
+    closedir(dir);
+    for (const QByteArray& sub : subfolders)
+        RemoveLeftoversIn(folder + '/' + sub, true);
+}
+}  // namespace
+
+UnnamedFile::UnnamedFile(const QByteArray& target) : target_(target) {
+    if (UnnamedFilesCanBeNamed()) {
+        fd_ = open(FolderOf(target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd_ >= 0 || !LacksUnnamedFiles(errno)) {
+            if (fd_ >= 0)
+                flock(fd_, LOCK_EX);
+            return;
+        }
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempName_ = HiddenNameBeside(target);
+        fd_ = open(tempName_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ >= 0) {
+            flock(fd_, LOCK_EX);
+            return;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    tempName_.clear();
+}
+
+UnnamedFile::~UnnamedFile() {
+    if (!tempName_.isEmpty())
+        unlink(tempName_.constData());
+    Close();
+}
+
+void UnnamedFile::Close() {
+    if (fd_ >= 0)
+        close(fd_);
+    fd_ = -1;
+}
+
+bool UnnamedFile::Write(const char* data, qsizetype size) {
+    while (size > 0) {
+        const ssize_t written = write(fd_, data, static_cast<size_t>(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+bool UnnamedFile::Flush() { return fsync(fd_) == 0; }
+
+bool UnnamedFile::PublishNoOverwrite() {
+    if (!Flush())
+        return false;
+    if (tempName_.isEmpty()) {
+        if (!LinkUnnamed(fd_, target_))
+            return false;
+    } else if (renameat2(AT_FDCWD, tempName_.constData(), AT_FDCWD, target_.constData(), RENAME_NOREPLACE) != 0) {
+        if (errno != EINVAL && errno != ENOSYS)  // else a file system without that rename
+            return false;
+        if (link(tempName_.constData(), target_.constData()) != 0)
+            return false;
+        unlink(tempName_.constData());
+    }
+    tempName_.clear();
+    Close();
+    return true;
+}
+
+bool UnnamedFile::PublishReplacing() {
+    if (!Flush())
+        return false;
+    // A link cannot replace an existing name: the file is named beside the
+    // target for the instant until the rename.
+    for (int attempt = 0; tempName_.isEmpty(); ++attempt) {
+        const QByteArray name = HiddenNameBeside(target_);
+        if (LinkUnnamed(fd_, name))
+            tempName_ = name;
+        else if (errno != EEXIST || attempt == 99)
+            return false;
+    }
+    if (rename(tempName_.constData(), target_.constData()) != 0)
+        return false;
+    tempName_.clear();
+    Close();
+    return true;
+}
+
+void RemoveLeftoverTempFiles(const QString& folder, bool withSubfolders) {
+    RemoveLeftoversIn(EncodedPath(folder), withSubfolders);
+}
