@@ -76,7 +76,7 @@ public:
             known->watch = watch;
             if (FileHolds(native, known->bytes))
                 return known->parsed;
-            watch_.Unwatch(known->watch);
+            known->watch = 0;  // the watch goes on with the entry parsed anew
             files_.erase(known);
         }
         QByteArray bytes;
