@@ -1,6 +1,7 @@
 #include "platform/ini_file.h"
 
 #include "platform/errors.h"
+#include "platform/file_change_watch.h"
 #include "platform/file_system.h"
 #include "platform/ini_document.h"
 #include "platform/text_file.h"
@@ -19,20 +20,6 @@
 #include <unistd.h>
 
 namespace {
-struct LoadedIni {
-    IniDocument document;
-    TextEncoding encoding = TextEncoding::Ansi;
-};
-
-// A file that does not exist reads as empty; one that exists but cannot be
-// read raises FileOpenError.
-LoadedIni Load(const QString& path) {
-    if (!QFileInfo::exists(NativePath(path)))
-        return LoadedIni{};
-    DecodedText decoded = DecodeText(ReadWholeFile(path));
-    return {IniDocument(SplitLines(decoded.text)), decoded.encoding};
-}
-
 // True when the file holds exactly `bytes`. Read in chunks and compared as
 // they come: reading a file from the page cache is cheap, parsing it is
 // what costs.
@@ -59,67 +46,126 @@ bool FileHolds(const QByteArray& native, const QByteArray& bytes) {
     return same;
 }
 
-// Parsed documents of the files read lately, with the bytes they were
-// parsed from. A read reuses a document only when the file holds those very
-// bytes, so no read is ever stale whatever the file times and the clocks
-// say (coarse timestamps, a file system whose clock runs behind), while a
-// caller that reads every section of a large file stays linear. The update
-// thread reads INI files too, hence the lock.
+struct ParsedIni {
+    std::shared_ptr<const IniDocument> document;
+    TextEncoding encoding = TextEncoding::Ansi;
+};
+
+// Parsed documents of the files read or written lately, with the bytes they
+// were parsed from, so a caller that reads every section of a large file
+// stays linear. No read is ever stale, whatever the file times and the
+// clocks say: a document is reused without touching the file while the
+// change watch vouches for it, else only when the file still holds those
+// very bytes, compared after the watch was set anew. The update thread
+// reads INI files too, hence the lock.
 class ParsedFiles {
 public:
-    std::shared_ptr<const IniDocument> Get(const QString& path) {
+    // Raises FileOpenError when the file is missing or cannot be read.
+    ParsedIni Get(const QString& path) {
         const QByteArray native = EncodedPath(path);
-        std::shared_ptr<const Entry> known;
-        {
-            const std::lock_guard lock(mutex_);
-            known = files_.value(native);
+        const std::lock_guard lock(mutex_);
+        watch_.Drain();
+        const auto known = files_.find(native);
+        if (known != files_.end() && known->watch && !watch_.MayHaveChanged(known->watch))
+            return known->parsed;
+
+        // Watched before the bytes are read, so no change slips between.
+        const FileChangeWatch::Id watch = watch_.Watch(native);
+        if (known != files_.end()) {
+            watch_.Unwatch(known->watch);
+            known->watch = watch;
+            if (FileHolds(native, known->bytes))
+                return known->parsed;
+            known->watch = 0;  // the watch goes on with the entry parsed anew
+            files_.erase(known);
         }
-        if (known && FileHolds(native, known->bytes))
-            return known->document;
         QByteArray bytes;
         try {
             bytes = ReadWholeFile(path);
         } catch (const FileOpenError&) {
-            return std::make_shared<const IniDocument>();  // a missing or unreadable file reads as empty
+            watch_.Unwatch(watch);
+            throw;
         }
-        auto entry = std::make_shared<const Entry>(Entry{bytes, Parse(bytes)});
+        DecodedText decoded = DecodeText(bytes);
+        const ParsedIni parsed{std::make_shared<const IniDocument>(SplitLines(decoded.text)), decoded.encoding};
+        Keep(native, Entry{std::move(bytes), parsed, watch});
+        return parsed;
+    }
+
+    // Keeps what was just written to the file, to be compared at the next
+    // read instead of parsed anew.
+    void Written(const QString& path, const QByteArray& bytes, const ParsedIni& parsed) {
+        const QByteArray native = EncodedPath(path);
         const std::lock_guard lock(mutex_);
-        if (files_.size() >= kMaxFiles)
-            files_.clear();
-        files_.insert(native, entry);
-        return entry->document;
+        Keep(native, Entry{bytes, parsed, 0});
     }
 
 private:
     static constexpr qsizetype kMaxFiles = 16;
     struct Entry {
         QByteArray bytes;
-        std::shared_ptr<const IniDocument> document;
+        ParsedIni parsed;
+        FileChangeWatch::Id watch = 0;  // 0: the bytes are compared at the next read
     };
 
-    static std::shared_ptr<const IniDocument> Parse(const QByteArray& bytes) {
-        return std::make_shared<const IniDocument>(SplitLines(DecodeText(bytes).text));
+    void Keep(const QByteArray& native, Entry entry) {
+        if (const auto known = files_.find(native); known != files_.end()) {
+            watch_.Unwatch(known->watch);
+            files_.erase(known);
+        }
+        if (files_.size() >= kMaxFiles) {
+            for (const Entry& dropped : std::as_const(files_))
+                watch_.Unwatch(dropped.watch);
+            files_.clear();
+        }
+        files_.insert(native, std::move(entry));
     }
 
     std::mutex mutex_;
-    QHash<QByteArray, std::shared_ptr<const Entry>> files_;
+    FileChangeWatch watch_;
+    QHash<QByteArray, Entry> files_;
 };
 
-std::shared_ptr<const IniDocument> LoadForReading(const QString& path) {
+ParsedFiles& Parsed() {
     static ParsedFiles parsed;
-    return parsed.Get(path);
+    return parsed;
 }
 
-// Reads, edits and, when the edit changed something, rewrites the file whole.
+// A missing or unreadable file reads as empty.
+std::shared_ptr<const IniDocument> LoadForReading(const QString& path) {
+    try {
+        return Parsed().Get(path).document;
+    } catch (const FileOpenError&) {
+        return std::make_shared<const IniDocument>();
+    }
+}
+
+// Reads, edits and, when the edit changed something, rewrites the file
+// whole. A missing file reads as empty; one that exists but cannot be read
+// raises, so it is never overwritten with one key.
 void Update(const QString& path, const std::function<bool(IniDocument&)>& edit) {
     try {
-        LoadedIni ini = Load(path);
-        if (!edit(ini.document))
+        ParsedIni before;
+        try {
+            before = Parsed().Get(path);
+        } catch (const FileOpenError&) {
+            if (QFileInfo::exists(NativePath(path)))
+                throw;
+            before.document = std::make_shared<const IniDocument>();
+        }
+        auto document = std::make_shared<IniDocument>(*before.document);
+        if (!edit(*document))
             return;
         QString text;
-        for (const QString& line : ini.document.Lines())
+        for (const QString& line : document->Lines())
             text += line + QStringLiteral("\r\n");
-        WriteFileAtomically(path, EncodeText(text, EncodingForRewrite(text, ini.encoding)));
+        const QByteArray bytes = EncodeText(text, EncodingForRewrite(text, before.encoding));
+        WriteFileAtomically(path, bytes);
+        // Kept only when reading the bytes back gives this very text (an
+        // encoding can change on the way, as Windows-1251 that became valid
+        // UTF-8), in the encoding such a read would find.
+        if (const DecodedText written = DecodeText(bytes); written.text == text)
+            Parsed().Written(path, bytes, ParsedIni{std::move(document), written.encoding});
     } catch (const PlatformError& error) {
         throw IniWriteError(QStringLiteral("Unable to write to \"%1\": %2").arg(NativePath(path), error.message()));
     }

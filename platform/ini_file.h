@@ -9,7 +9,8 @@
 // characters, a section is present only while it holds a key; lines that are
 // neither "[section]" nor "key=value" are ignored (see IniDocument). Every
 // read sees the file as it is on disk (a parsed file is reused only while
-// the file holds the very bytes it was parsed from), and every write
+// the kernel's change events vouch for it, else while the file holds the
+// very bytes it was parsed from; see FileChangeWatch), and every write
 // reaches the disk at once, through
 // a whole-file rewrite that never leaves half a file (WriteFileAtomically),
 // in the encoding the file was read in (text_file.h; new files UTF-8 without

@@ -4,11 +4,14 @@
 #include "support/error_message.h"
 #include "support/test_env.h"
 
+#include <QDir>
 #include <QFile>
 #include <QThread>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -190,49 +193,133 @@ TEST(TIniFile, ReadsEachEncodingAndWritesItBack) {
     }
 }
 
-// Reads reuse the parsed file only while it is unchanged: every kind of
-// change on disk is seen by the next read of the same reader, also a
-// same-size rewrite in place whose times read as before (as on a file
-// system with 1-second timestamps, or whose clock runs behind).
-TEST(TIniFile, EveryChangeOnDiskIsSeenByTheNextRead) {
-    TempInstall dir;
-    dir.Write("list.ini", "[conf]\ncol=1\n");
-    TIniFile ini(IniPath(dir));
-    const QString file = dir.FilePath("list.ini");
-    const QByteArray native = QFile::encodeName(file);
-    struct stat before {};
-    ASSERT_EQ(stat(native.constData(), &before), 0);
-    struct Change { const char* what; std::function<void()> apply; const char* col; };
-    const Change changes[] = {
-        {"rewritten in place, same size", [&] {
-             QFile f(file);
-             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-             f.write("[conf]\ncol=2\n");
-         }, "2"},
-        {"rewritten in place, same size, times set back", [&] {
-             QFile f(file);
-             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-             f.write("[conf]\ncol=7\n");
-             f.close();
-             const timespec times[2] = {before.st_atim, before.st_mtim};
-             ASSERT_EQ(utimensat(AT_FDCWD, native.constData(), times, 0), 0);
-         }, "7"},
-        {"replaced by another file", [&] {
-             dir.Write("other.ini", "[conf]\ncol=3\n");
-             QFile::remove(file);
-             ASSERT_TRUE(QFile::rename(dir.FilePath("other.ini"), file));
-         }, "3"},
-        {"written through the service", [&] { TIniFile(IniPath(dir)).WriteString("conf", "col", "44"); }, "44"},
-        {"grown", [&] { dir.Write("list.ini", "[conf]\ncol=5\n[project1]\npath=a\n"); }, "5"},
-        {"removed", [&] { QFile::remove(file); }, "d"},
-        {"created again", [&] { dir.Write("list.ini", "[CONF]\nCOL=6\n"); }, "6"},
-    };
-    EXPECT_EQ(ini.ReadString("conf", "col", "d"), "1");
-    for (const Change& change : changes) {
-        change.apply();
-        EXPECT_EQ(ini.ReadString("conf", "col", "d"), change.col) << change.what;
+// Writes `text` over the file in place, keeping its size, then sets its
+// times back to `times` (as on a file system with 1-second timestamps, or
+// whose clock runs behind).
+void RewriteInPlace(const QString& path, const QByteArray& text, const struct stat& times) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_EQ(f.write(text), text.size());
+    f.close();
+    const timespec set[2] = {times.st_atim, times.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), set, 0), 0);
+}
+
+// Another process writes `text` to a new file with the times of `times`
+// and renames it over `path`, as an editor saves.
+void RenameOverFromAnotherProcess(const QString& path, const QByteArray& text, const struct stat& times) {
+    const QByteArray target = QFile::encodeName(path), temp = target + ".new";
+    const timespec set[2] = {times.st_atim, times.st_mtim};
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int fd = open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const bool ok = fd >= 0 && write(fd, text.constData(), size_t(text.size())) == text.size() &&
+                        futimens(fd, set) == 0 && close(fd) == 0 && rename(temp.constData(), target.constData()) == 0;
+        _exit(ok ? 0 : 1);
     }
-    EXPECT_FALSE(ini.SectionExists("project1"));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// Bytes this process has read so far, from any file.
+qint64 BytesReadByThisProcess() {
+    QFile io("/proc/self/io");
+    EXPECT_TRUE(io.open(QIODevice::ReadOnly));
+    const QByteArray first = io.readLine();  // "rchar: N"
+    return first.mid(first.indexOf(' ') + 1).trimmed().toLongLong();
+}
+
+// Reads reuse the parsed file only while it is unchanged: every kind of
+// change on disk is seen by the next read of the same reader, also one that
+// keeps the size and times: in place through a hard link in another folder,
+// or a rename-over by another process. The reader goes once through the
+// real folder (kept in step by change events) and once through a symbolic
+// link to it (compared byte for byte at every read).
+TEST(TIniFile, EveryChangeOnDiskIsSeenByTheNextRead) {
+    for (const char* folder : {"outer/real", "link"}) {
+        SCOPED_TRACE(folder);
+        TempInstall dir;
+        dir.MakeDir("outer/real");
+        dir.MakeDir("elsewhere");
+        ASSERT_EQ(symlink("outer/real", QFile::encodeName(dir.FilePath("link")).constData()), 0);
+        const QString readerPath = dir.Path() + folder + "\\list.ini";
+        const QString file = dir.FilePath("outer/real/list.ini"), alias = dir.FilePath("elsewhere/alias.ini");
+        dir.Write("outer/real/list.ini", "[conf]\ncol=1\n");
+        ASSERT_EQ(link(QFile::encodeName(file).constData(), QFile::encodeName(alias).constData()), 0);
+        struct stat before {};
+        ASSERT_EQ(stat(QFile::encodeName(file).constData(), &before), 0);
+        TIniFile ini(readerPath);
+        struct Change { const char* what; std::function<void()> apply; const char* col; };
+        const Change changes[] = {
+            {"rewritten in place through a hard link in another folder, same size and times",
+             [&] { RewriteInPlace(alias, "[conf]\ncol=8\n", before); }, "8"},
+            {"rewritten in place, same size", [&] {
+                 QFile f(file);
+                 ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                 f.write("[conf]\ncol=2\n");
+             }, "2"},
+            {"rewritten in place, same size and times", [&] { RewriteInPlace(file, "[conf]\ncol=7\n", before); }, "7"},
+            {"renamed over by another process, same size and times",
+             [&] { RenameOverFromAnotherProcess(file, "[conf]\ncol=9\n", before); }, "9"},
+            {"replaced by another file", [&] {
+                 dir.Write("outer/real/other.ini", "[conf]\ncol=3\n");
+                 QFile::remove(file);
+                 ASSERT_TRUE(QFile::rename(dir.FilePath("outer/real/other.ini"), file));
+             }, "3"},
+            {"removed and created again, same size and times", [&] {
+                 QFile::remove(file);
+                 dir.Write("outer/real/list.ini", "[conf]\ncol=4\n");
+                 const timespec set[2] = {before.st_atim, before.st_mtim};
+                 ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(file).constData(), set, 0), 0);
+             }, "4"},
+            {"written through the service", [&] { TIniFile(readerPath).WriteString("conf", "col", "44"); }, "44"},
+            {"grown", [&] { dir.Write("outer/real/list.ini", "[conf]\ncol=5\n[project1]\npath=a\n"); }, "5"},
+            {"removed", [&] { QFile::remove(file); }, "d"},
+            {"created again", [&] { dir.Write("outer/real/list.ini", "[CONF]\nCOL=6\n"); }, "6"},
+            {"its folder renamed away and another put in its place", [&] {
+                 ASSERT_TRUE(QDir(dir.Path()).rename("outer/real", "outer/old"));
+                 dir.Write("outer/real/list.ini", "[conf]\ncol=0\n");
+             }, "0"},
+            {"a folder above renamed away and another put in its place", [&] {
+                 ASSERT_TRUE(QDir(dir.Path()).rename("outer", "older"));
+                 dir.Write("outer/real/list.ini", "[conf]\ncol=10\n");
+             }, "10"},
+        };
+        EXPECT_EQ(ini.ReadString("conf", "col", "d"), "1");
+        for (const Change& change : changes) {
+            change.apply();
+            EXPECT_EQ(ini.ReadString("conf", "col", "d"), QString(change.col)) << change.what;
+            EXPECT_EQ(ini.ReadString("conf", "col", "d"), QString(change.col)) << change.what << ", read again";
+        }
+        EXPECT_FALSE(ini.SectionExists("project1"));
+    }
+}
+
+// An unchanged file is not read again for every lookup, while a path the
+// change events cannot vouch for (through a symbolic link) is compared at
+// every read.
+TEST(TIniFile, ReadsOfAnUnchangedFileDoNotReadItAgain) {
+    TempInstall dir;
+    dir.MakeDir("real");
+    ASSERT_EQ(symlink("real", QFile::encodeName(dir.FilePath("link")).constData()), 0);
+    QByteArray text = "[conf]\r\ncol=1\r\n";
+    while (text.size() < 200000)
+        text += "[project" + QByteArray::number(text.size()) + "]\r\npath=a.wdlp\r\n";
+    dir.Write("real/list.ini", text);
+    for (const char* folder : {"real", "link"}) {
+        TIniFile ini(dir.Path() + folder + "\\list.ini");
+        ASSERT_EQ(ini.ReadInteger("conf", "col", 0), 1);
+        const qint64 before = BytesReadByThisProcess();
+        for (int i = 0; i < 100; ++i)
+            ASSERT_EQ(ini.ReadInteger("conf", "col", 0), 1);
+        const qint64 read = BytesReadByThisProcess() - before;
+        if (QByteArray(folder) == "real")
+            EXPECT_LT(read, text.size()) << "unchanged file read again";
+        else
+            EXPECT_GE(read, 100 * text.size()) << "a link's file not compared at every read";
+    }
 }
 
 // Many sections: each lookup finds the first section and key of its name
