@@ -6,9 +6,7 @@
 // of the settings window's import of one more pack (registration and
 // renumbering), of one renumbering alone right after a write, and of the
 // removal of the first available pack.
-// With --fresh the files are read at once, while their parsed form is not
-// kept yet (the worst case, right after "list.ini" was written).
-//   build/bench/large_library_bench [packs] [--fresh]
+//   build/bench/large_library_bench [packs]
 #include "app/startup.h"
 #include "bench_program.h"
 #include "library/form2.h"
@@ -26,7 +24,6 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -52,7 +49,6 @@ QByteArray Playlist(int packs) {
 
 int main(int argc, char** argv) {
     const int packs = argc > 1 && argv[1][0] != '-' ? std::atoi(argv[1]) : 10000;
-    const bool fresh = QByteArray(argv[argc - 1]) == "--fresh";
     BenchProgram program(argc, argv);
     const QString install = program.Install();
 
@@ -64,11 +60,6 @@ int main(int argc, char** argv) {
     }
     BenchProgram::Write(install + QStringLiteral("/list.ini"), LibraryIndex(packs));
     BenchProgram::Write(install + QStringLiteral("/playlist.txt"), Playlist(packs));
-
-    // A library file is older than the two seconds after which its parsed
-    // form is kept, as at any real start-up.
-    if (!fresh)
-        QThread::msleep(2100);
 
     QElapsedTimer clock;
     clock.start();
