@@ -23,7 +23,7 @@ struct HttpConnection {
     // A request that has not ended after this long is aborted whatever its
     // pace, so a server that trickles a byte now and then cannot hold a
     // caller for hours; ample for an installer on a slow line.
-    int deadlineSeconds = 900;
+    int deadlineSeconds = 3600;
     // Asked on the request's thread while a request runs, at least once a
     // second; true aborts the request (the program is exiting). Empty:
     // never.

@@ -17,7 +17,11 @@ struct Span {
 // [screenStart, screenStart + screenLength). 64-bit sums: the window's far
 // end may lie beyond the 32-bit range.
 Span BoundSpan(qint64 start, qint64 length, qint64 screenStart, qint64 screenLength) {
-    length = std::max<qint64>(length, 0);
+    if (length <= 0) {
+        // An X window has at least one pixel; given no size the toolkit
+        // would make it as big as the screen. It shows nothing either way.
+        return {int(std::clamp(start, -kX11Limit, kX11Limit)), 1, 0};
+    }
     const qint64 nativeLength = screenLength > 0 ? std::min(length, screenLength) : length;
     const qint64 nativeStart = std::clamp(screenStart, start, start + length - nativeLength);
     return {int(std::clamp(nativeStart, -kX11Limit, kX11Limit)), int(nativeLength),

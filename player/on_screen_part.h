@@ -15,5 +15,6 @@ struct OnScreenPart {
     QPoint offset;  // the native window's top-left corner in the window's own coordinates
 };
 
-// screen: the whole desktop, in screen pixels. Negative sizes count as 0.
+// screen: the whole desktop, in screen pixels. A size of 0 or less gives a
+// native window of one pixel, which shows nothing.
 OnScreenPart BoundToScreen(int left, int top, int width, int height, const QRect& screen);

@@ -30,7 +30,8 @@ TEST(OnScreenPart, NativeWindowIsNoLargerThanTheScreenAndCoversWhatItCanShow) {
              Case{{100, 200, INT_MAX, INT_MAX}, screen, {100, 200, 1920, 1080}, {0, 0}},
              Case{{40000, 0, INT_MAX, 3000}, screen, {32767, 0, 1920, 1080}, {0, 0}},
              Case{{-5000, 0, 3000, 50}, screen, {-3920, 0, 1920, 50}, {1080, 0}},  // ends left of the screen
-             Case{{0, 0, -5, -1}, screen, {0, 0, 0, 0}, {0, 0}},
+             Case{{300, 300, -500, INT_MIN}, screen, {300, 300, 1, 1}, {0, 0}},  // no size: one pixel, never the screen's size
+             Case{{0, 0, 0, 40}, screen, {0, 0, 1, 40}, {0, 0}},
              // Two monitors side by side, the left one at negative places.
              Case{{-2000, 0, 5000, 10}, {-1920, 0, 3840, 1080}, {-1920, 0, 3840, 10}, {80, 0}},
          }) {
