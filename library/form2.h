@@ -96,7 +96,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void AddPackToLibrary(const QString& FileName, const QString& Folder);
+    bool AddPackToLibrary(const QString& FileName, const QString& Folder);
     void LoadPlaylist();
     void FillAvailableList(int col, const TIniFile& listIni);
     void ApplyLanguageFile();

@@ -3,14 +3,18 @@
 // name and registers it in the library index under the lowest free number.
 #include "library/form2.h"
 
+#include "library/leftover_files.h"
 #include "library/library_files.h"
 #include "platform/file_dialog.h"
 #include "platform/file_system.h"
+#include "platform/ini_document.h"
 #include "platform/ini_file.h"
 #include "platform/message_box.h"
 #include "platform/text_file.h"
 #include "platform/zip_file.h"
 
+#include <QFileInfo>
+#include <optional>
 #include <set>
 
 namespace {
@@ -32,42 +36,59 @@ bool IndexNamesFile(const QString& indexPath, const QString& fileName) {
     }
     return false;
 }
+
+// Whether anything, a dangling link too, has that path.
+bool PathTaken(const QString& path) {
+    const QFileInfo file(NativePath(path));
+    return file.exists() || file.isSymLink();
+}
 }  // namespace
 
 // The import itself runs when the dialog confirms a file.
 void TForm2::AddMultClick() { OpenDialog1->Execute(this); }
 
 // Copies the chosen file into "mult\" and registers it, then renumbers the
-// index, also after the duplicate message. A stored file of that name that
-// the index gives as a pack's file is kept, and is what gets imported; any
-// other stored file of that name is left from a removed or failed import and
-// gives way to the chosen one. An import that registers nothing takes its
-// copy back out of "mult\", so a bad file cannot stand in for later ones.
-// An error ends the import where it happened; the dialog closes all the same.
+// index, also after the duplicate message. The copy is stored under the name
+// as the index gives it back, which is where loading looks for it. A stored
+// file of that name that the index gives as a pack's file is kept, and is
+// what gets imported; any other stored file of that name is left from a
+// removed or failed import and gives way to the chosen one. An import that
+// registers nothing takes its copy back out of "mult\", so a bad file cannot
+// stand in for later ones; a journal lets the next start do so when the
+// import dies before. An error ends the import where it happened; the dialog
+// closes all the same.
 void TForm2::OpenDialog1CanClose(bool& CanClose) {
     if (!CanClose)
         return;
     const QString chosen = OpenDialog1->FileName;
-    const QString fileName = FileNameOnly(chosen);
+    const QString fileName = IniDocument::ReadBackForm(FileNameOnly(chosen));
     const QString index = LibraryDir + QStringLiteral("list.ini");
     const QString stored = LibraryDir + QStringLiteral("\\mult\\") + fileName;
-    const bool copied = IndexNamesFile(index, fileName) ? CopyFileNoOverwrite(chosen, stored)
-                                                        : CopyFileReplacing(chosen, stored);
-    const auto dropCopyUnlessRegistered = [&] {
+    const bool indexed = IndexNamesFile(index, fileName);
+    // Only a name new to "mult\" is journalled: a file that stood there
+    // before the import is no stray of it.
+    std::optional<library::ImportJournal> journal;
+    if (!indexed && !PathTaken(stored))
+        journal.emplace(LibraryDir, fileName);
+    const bool copied = indexed ? CopyFileNoOverwrite(chosen, stored) : CopyFileReplacing(chosen, stored);
+    bool registered = false;
+    try {
+        registered = AddPackToLibrary(fileName, LibraryDir);
+    } catch (...) {
+        // The error may come after the section was written.
         if (copied && !IndexNamesFile(index, fileName))
             DeleteOneFile(stored);
-    };
-    try {
-        AddPackToLibrary(fileName, LibraryDir);
-    } catch (...) {
-        dropCopyUnlessRegistered();
         throw;
     }
-    dropCopyUnlessRegistered();
+    if (copied && !registered)
+        DeleteOneFile(stored);
+    journal.reset();
     RefrashIndexIni();
 }
 
-void TForm2::AddPackToLibrary(const QString& FileName, const QString& Folder) {
+// Registers the pack extracted from "mult\" + FileName; true when it wrote
+// the section that gives FileName as its pack's file.
+bool TForm2::AddPackToLibrary(const QString& FileName, const QString& Folder) {
     DeleteFilesFromPath(Folder + QStringLiteral("TEMP\\"));
     TZipFile::ExtractZipFile(Folder + QStringLiteral("mult\\") + FileName, Folder + QStringLiteral("TEMP\\"));
 
@@ -83,7 +104,7 @@ void TForm2::AddPackToLibrary(const QString& FileName, const QString& Folder) {
     // The whole line must match: "Cat" is new while "Cats" is registered.
     if (indexLines.contains(QStringLiteral("project_name=") + packName)) {
         ShowMessage(QStringLiteral("Такой мультик уже есть!"));
-        return;
+        return false;
     }
 
     if (!packName.isEmpty())
@@ -101,4 +122,5 @@ void TForm2::AddPackToLibrary(const QString& FileName, const QString& Folder) {
 
     const int col = listIni.ReadInteger(QStringLiteral("conf"), QStringLiteral("col"), 0);
     listIni.WriteInteger(QStringLiteral("conf"), QStringLiteral("col"), library::WrappingAdd(col, 1));
+    return true;
 }

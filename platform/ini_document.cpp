@@ -105,6 +105,10 @@ qsizetype IniDocument::FindKey(const Span& span, const QString& key) const {
     return -1;
 }
 
+QString IniDocument::ReadBackForm(const QString& value) {
+    return TrimBlanks(OneLine(value)).left(kMaxValueLength);
+}
+
 std::optional<QString> IniDocument::Value(const QString& section, const QString& key) const {
     const auto found = sections_.constFind(Folded(section));
     if (found == sections_.constEnd())

@@ -16,6 +16,10 @@ class IniDocument {
 public:
     static constexpr qsizetype kMaxValueLength = 2047;
 
+    // The text that a value written as `value` reads back as: line breaks
+    // blanked, blanks at both ends gone, cut to kMaxValueLength characters.
+    static QString ReadBackForm(const QString& value);
+
     IniDocument() = default;
     explicit IniDocument(QStringList lines);
     const QStringList& Lines() const { return lines_; }

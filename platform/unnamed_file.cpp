@@ -2,6 +2,7 @@
 
 #include "platform/posix_file.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <cerrno>
@@ -42,7 +43,7 @@ bool LinkUnnamed(int fd, const QByteArray& name) {
     return linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
 }
 
-void RemoveLeftoversIn(const QByteArray& folder, bool withSubfolders) {
+void RemoveLeftoversIn(const QByteArray& folder, bool withSubfolders, const QSet<QString>& keep) {
     DIR* dir = opendir(folder.constData());
     if (!dir)
         return;
@@ -60,7 +61,7 @@ void RemoveLeftoversIn(const QByteArray& folder, bool withSubfolders) {
                 subfolders.push_back(name);
             continue;
         }
-        if (!S_ISREG(status.st_mode) || !IsHiddenTempName(name))
+        if (!S_ISREG(status.st_mode) || !IsHiddenTempName(name) || keep.contains(QFile::decodeName(name)))
             continue;
         const int fd = openat(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
@@ -72,7 +73,7 @@ void RemoveLeftoversIn(const QByteArray& folder, bool withSubfolders) {
     }
     closedir(dir);
     for (const QByteArray& sub : subfolders)
-        RemoveLeftoversIn(folder + '/' + sub, true);
+        RemoveLeftoversIn(folder + '/' + sub, true, {});
 }
 }  // namespace
 
@@ -163,6 +164,6 @@ bool UnnamedFile::PublishReplacing() {
     return true;
 }
 
-void RemoveLeftoverTempFiles(const QString& folder, bool withSubfolders) {
-    RemoveLeftoversIn(EncodedPath(folder), withSubfolders);
+void RemoveLeftoverTempFiles(const QString& folder, bool withSubfolders, const QSet<QString>& keep) {
+    RemoveLeftoversIn(EncodedPath(folder), withSubfolders, keep);
 }

@@ -5,6 +5,7 @@
 // behind in the folder.
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 class UnnamedFile {
@@ -46,5 +47,5 @@ private:
 // time where the file system has no unnamed files), found in `folder` and,
 // with `withSubfolders`, in its sub-folders (links to folders are not
 // followed). A file that a live writer still holds is kept, and so is
-// every other file.
-void RemoveLeftoverTempFiles(const QString& folder, bool withSubfolders);
+// every other file, and so are the files of `folder` itself named in `keep`.
+void RemoveLeftoverTempFiles(const QString& folder, bool withSubfolders, const QSet<QString>& keep = {});

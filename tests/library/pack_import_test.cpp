@@ -6,6 +6,7 @@
 
 #include "platform/file_dialog.h"
 #include "platform/errors.h"
+#include "platform/ini_file.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -78,6 +79,7 @@ TEST_F(PackImport, PlusAndTheDialogImportIntoAMissingIndexThenAPrefixNameIsNew) 
     EXPECT_TRUE(install.Exists(QStringLiteral("mult/cats.wdlp")));
     EXPECT_TRUE(install.Exists(QStringLiteral("TEMP/config.ini")));
     EXPECT_TRUE(install.Exists(QStringLiteral("mult/cat.wdlp")));
+    EXPECT_FALSE(install.Exists(QStringLiteral(".import")));  // the journal goes with the import
 }
 
 TEST_F(PackImport, ARegisteredNameIsRefusedAndTheIndexIsStillRenumbered) {
@@ -118,6 +120,28 @@ TEST_F(PackImport, AFileNameAlreadyInTheStoreImportsTheStoredFile) {
     install.Write(QStringLiteral("list.ini"), "[conf]\r\ncol=0\r\n");
     EXPECT_EQ(Import(install.FilePath(QStringLiteral("mult/cats.wdlp"))), QStringList());
     EXPECT_EQ(install.Read(QStringLiteral("mult/cats.wdlp")), ReadAll(Chosen("elsewhere/cats.wdlp")));
+}
+
+// The index gives a value back without blanks at its ends and with line
+// breaks as blanks; loading looks for the pack under the name it reads back,
+// so the copy is stored under that name.
+TEST_F(PackImport, AFileNameTheIndexGivesBackChangedIsStoredAsItReadsBack) {
+    const std::pair<QString, QString> cases[] = {
+        {"trailing.wdlp ", "trailing.wdlp"},
+        {" \tleading.wdlp", "leading.wdlp"},
+        {"two\nlines.wdlp", "two lines.wdlp"},
+    };
+    for (const auto& [name, readBack] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        WriteNamedPack(Chosen(name), readBack);
+        EXPECT_EQ(Import(Chosen(name)), QStringList());
+
+        const TIniFile index(install.FilePath(QStringLiteral("list.ini")));
+        const int number = index.ReadInteger(QStringLiteral("conf"), QStringLiteral("col"), 0);
+        EXPECT_EQ(index.ReadString(QStringLiteral("project%1").arg(number), QStringLiteral("path"), {}), readBack);
+        EXPECT_EQ(install.Read(QStringLiteral("mult/") + readBack), ReadAll(Chosen(name)));
+        EXPECT_FALSE(install.Exists(QStringLiteral("mult/") + name));
+    }
 }
 
 TEST_F(PackImport, TheLowestFreeSectionIsTakenAndColGrowsByOne) {
@@ -175,6 +199,7 @@ TEST_F(PackImport, ABadPackIsRefusedWithAnErrorAndChangesNothing) {
         EXPECT_EQ(Items(Form2->ListBox1), QStringList());
         EXPECT_FALSE(install.Exists(QStringLiteral("mult/") + QFileInfo(file).fileName()));  // the copy went again
         EXPECT_FALSE(install.Exists(QStringLiteral("escaped.txt")));
+        EXPECT_FALSE(install.Exists(QStringLiteral(".import")));
         EXPECT_FALSE(QFileInfo::exists(chosen.path() + QStringLiteral("/../escaped.txt")));
     }
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/escaped.txt")));

@@ -1,0 +1,104 @@
+#include "library_pack.h"
+#include "support/test_env.h"
+#include "support/test_windows.h"
+
+#include "library/leftover_files.h"
+#include "platform/file_dialog.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// A library whose "mult/" holds a registered pack that happens to be named
+// like a temporary file, and a pack kept there after "−".
+class StartUpCleanUp : public testing::Test {
+protected:
+    StartUpCleanUp() {
+        install.MakeDir("TEMP");
+        install.Write("list.ini", "[conf]\r\ncol=1\r\n[project1]\r\nproject_name=Old\r\npath=.old.tmp1\r\n");
+        install.Write("mult/.old.tmp1", "registered pack");
+        install.Write("mult/kept.wdlp", "pack kept after removal");
+    }
+
+    TempInstall install;
+};
+}  // namespace
+
+// The import dies (kill -9 alike) once its copy in "mult/" is complete, while
+// the pack is extracted: the next start takes the copy back, and nothing else.
+TEST_F(StartUpCleanUp, AnImportKilledAfterItsCopyLeavesNoStrayFile) {
+    TempInstall source;
+    // Small deflated, over the child's file size limit once extracted.
+    WritePack(source.FilePath("big.wdlp"), {{"config.ini", "[happy_end]\r\nproject_name=Big\r\n"},
+                                            {"1.gif", QByteArray(1 << 20, 'x')}});
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        const rlimit fileSize{64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_CORE, &noCore);
+        setrlimit(RLIMIT_FSIZE, &fileSize);
+        signal(SIGXFSZ, SIG_DFL);
+        TestWindows windows;
+        TestWindows::UseInstallFolder(install.Path());
+        Form2->OpenDialog1->FileName = source.FilePath("big.wdlp");
+        bool canClose = true;
+        try {
+            Form2->OpenDialog1CanClose(canClose);
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the import did not die: " << status;
+    ASSERT_TRUE(install.Exists("mult/big.wdlp"));
+
+    library::RemoveLeftoverFiles(install.Path());
+
+    EXPECT_EQ(Entries(install.FilePath("mult")), QStringList({".old.tmp1", "kept.wdlp"}));
+    EXPECT_EQ(Entries(install.Path()), QStringList({"list.ini", "mult", "TEMP"}));
+}
+
+// What a journal left by an import names is outside input: only a plain name
+// of a file in "mult/" that no section names is taken back.
+TEST_F(StartUpCleanUp, AnImportJournalTakesBackOnlyAnUnregisteredFileOfMult) {
+    install.Write("outside.wdlp", "x");
+    install.Write("mult/sub/x.wdlp", "x");
+    struct Case {
+        QByteArray journal;
+        QStringList multLeft;
+    };
+    const QStringList all = {".old.tmp1", "kept.wdlp", "sub"};
+    const Case cases[] = {
+        {"kept.wdlp", {".old.tmp1", "sub"}},
+        {".old.tmp1", all},
+        {"../outside.wdlp", all},
+        {"sub/x.wdlp", all},
+        {"sub\\x.wdlp", all},
+        {"..", all},
+        {".", all},
+        {"", all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.journal.constData());
+        install.Write("mult/.old.tmp1", "registered pack");
+        install.Write("mult/kept.wdlp", "pack kept after removal");
+        install.Write(".import", c.journal);
+
+        library::RemoveLeftoverFiles(install.Path());
+
+        EXPECT_EQ(Entries(install.FilePath("mult")), c.multLeft);
+        EXPECT_EQ(Entries(install.FilePath("mult/sub")), QStringList({"x.wdlp"}));
+        EXPECT_EQ(Entries(install.Path()), QStringList({"list.ini", "mult", "outside.wdlp", "TEMP"}));
+    }
+}
