@@ -62,7 +62,9 @@ TEST(PackLoad, EmptyPlaylistLeavesAnInvisibleWindowWithTheDefaults) {
     EXPECT_TRUE(Form1->isVisible());
     EXPECT_TRUE(Form7->isVisible());
     EXPECT_TRUE(Form7->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_EQ(Form7->geometry(), QRect(0, 0, 0, 10));
+    EXPECT_EQ(QRect(QPoint(Form7->x(), Form7->y()), Form7->size()), QRect(0, 0, 0, 10));
+    // No width: a native window of one pixel's width, which shows nothing.
+    EXPECT_EQ(Form7->geometry(), QRect(0, 0, 1, 10));
     EXPECT_EQ(StateIndex, 1);
     EXPECT_EQ(QSize(MaxLeft, MaxTop), QSize(800, 800));
     EXPECT_EQ(QPoint(EndLeft, EndTop), QPoint(0, 0));
