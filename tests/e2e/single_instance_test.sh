@@ -17,16 +17,10 @@ printf '[config]\r\ncolor=255\r\ntransparent=200\r\nupdate=0\r\n' >"$INSTALL_DIR
 e2e_register
 e2e_start_tray_host
 
-# The program's windows of a tray slot's square size, as e2e_tray_icon finds them.
-tray_icons() {
-    xwininfo -root -tree | awk '/"Morvallin": \("morvallin"/ {
-        for (i = 1; i <= NF; i++) if ($i ~ /^(22|24|26|28)x(22|24|26|28)\+/) n++ } END { print n + 0 }'
-}
-
 e2e_start "$binary"
 first=$APP_PID
 [ -n "$(e2e_tray_icon)" ] || fail "no tray icon appeared"
-[ "$(tray_icons)" = 1 ] || fail "$(tray_icons) tray icons"
+[ "$(e2e_tray_icon_count)" = 1 ] || fail "$(e2e_tray_icon_count) tray icons"
 e2e_settings_shown && fail "the settings window shows before the second start"
 
 # The second start, as a second click on the menu entry would make it.
@@ -39,7 +33,7 @@ wait "$second" || status=$?
 grep -q "already runs" "$E2E_TMP/second.log" || fail "the second start says: $(cat "$E2E_TMP/second.log")"
 wait_for 50 e2e_settings_shown || fail "the running copy's settings window was not brought forward"
 kill -0 "$first" 2>/dev/null || fail "the first copy ended"
-[ "$(tray_icons)" = 1 ] || fail "$(tray_icons) tray icons after the second start"
+[ "$(e2e_tray_icon_count)" = 1 ] || fail "$(e2e_tray_icon_count) tray icons after the second start"
 echo "ok: a second start ends with a message and shows the running copy's settings window"
 
 # A copy that dies without its exit save leaves no lock behind.
