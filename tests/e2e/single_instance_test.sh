@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # One copy per library. A second start on the same library ends at once,
-# says that the program already runs and brings the running copy's settings
-# window forward; the first copy keeps running with the one tray icon. After
-# the first copy is killed outright, a new start runs.
+# says that the program already runs and that it asked the running copy for
+# its settings window, which comes forward; the first copy keeps running
+# with the one tray icon. After the first copy is killed outright, a new
+# start runs.
 set -euo pipefail
 binary=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -30,7 +31,8 @@ wait_for 100 bash -c "! kill -0 $second 2>/dev/null" || { kill "$second"; fail "
 status=0
 wait "$second" || status=$?
 [ "$status" = 0 ] || fail "the second start ended with status $status: $(cat "$E2E_TMP/second.log")"
-grep -q "already runs" "$E2E_TMP/second.log" || fail "the second start says: $(cat "$E2E_TMP/second.log")"
+grep -q "already runs on the library .*; it was asked to show its settings window" "$E2E_TMP/second.log" ||
+    fail "the second start says: $(cat "$E2E_TMP/second.log")"
 wait_for 50 e2e_settings_shown || fail "the running copy's settings window was not brought forward"
 kill -0 "$first" 2>/dev/null || fail "the first copy ended"
 [ "$(e2e_tray_icon_count)" = 1 ] || fail "$(e2e_tray_icon_count) tray icons after the second start"
