@@ -3,14 +3,35 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
-// The file's inode number; 0 when it cannot be read.
-ino_t InodeOf(const QString& path) {
-    struct stat status {};
-    return stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
-}
+// A file as it is now, held open: while held, its inode number cannot go to
+// a file that replaces it (the save writes a file once per key).
+class HeldFile {
+public:
+    explicit HeldFile(const QString& path) : fd_(open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)) {}
+    ~HeldFile() {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+    // Whether the path names another file now; false when it names none.
+    bool ReplacedAt(const QString& path) const {
+        struct stat held {};
+        struct stat now {};
+        return fstat(fd_, &held) == 0 && stat(QFile::encodeName(path).constData(), &now) == 0 &&
+               (held.st_dev != now.st_dev || held.st_ino != now.st_ino);
+    }
+
+private:
+    int fd_;
+};
 }  // namespace
 
 // The real program on the headless platform; the end-to-end test under X
@@ -36,20 +57,24 @@ protected:
 
 // Every value is stored the way the program reads it but never writes it:
 // the file comes out of the save replaced, in the program's own spelling.
-// The playlist reads and saves as empty; its new inode shows it was written.
+// The playlist reads and saves as empty: another file at its name shows it
+// was written.
 TEST_F(ExitSignals, EachSignalSavesAndEndsWithStatusZero) {
     program.install.Write("config.ini", "[config]\r\ncolor=$FF\r\ntransparent=0xC8\r\nupdate=False\r\n");
-    const ino_t configBefore = InodeOf(program.install.FilePath("config.ini"));
-    const ino_t playlistBefore = InodeOf(program.install.FilePath("playlist.txt"));
+    const QString config = program.install.FilePath("config.ini");
+    const QString playlist = program.install.FilePath("playlist.txt");
+    const HeldFile configBefore(config);
+    const HeldFile playlistBefore(playlist);
+    ASSERT_TRUE(configBefore.IsOpen() && playlistBefore.IsOpen());
     StartAndWaitUntilRunning();
     kill(static_cast<pid_t>(program.process.processId()), SIGHUP);
     ASSERT_TRUE(program.WaitForEnd());
     EXPECT_EQ(program.process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.process.exitCode(), 0);
     EXPECT_EQ(program.install.Read("config.ini"), "[config]\r\ncolor=255\r\ntransparent=200\r\nupdate=0\r\n");
-    EXPECT_NE(InodeOf(program.install.FilePath("config.ini")), configBefore);
+    EXPECT_TRUE(configBefore.ReplacedAt(config));
     EXPECT_EQ(program.install.Read("playlist.txt"), "");
-    EXPECT_NE(InodeOf(program.install.FilePath("playlist.txt")), playlistBefore);
+    EXPECT_TRUE(playlistBefore.ReplacedAt(playlist));
 }
 
 // A session that ends must end even when the save fails: no error box waits
