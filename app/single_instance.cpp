@@ -61,8 +61,12 @@ bool RunAsOnlyCopyOfLibrary() {
     holder.l_whence = SEEK_SET;
     const bool holderKnown = fcntl(fd, F_GETLK, &holder) == 0 && holder.l_type != F_UNLCK && holder.l_pid > 0;
     close(fd);
+    // Delivery is all a signal can tell: a copy still creating its windows
+    // has no settings window to show yet and lets the request go.
     if (holderKnown && kill(holder.l_pid, kShowSettingsSignal) == 0)
-        std::fprintf(stderr, "Morvallin already runs on the library %s (process %d); its settings window is shown.\n",
+        std::fprintf(stderr,
+                     "Morvallin already runs on the library %s (process %d); it was asked to show its settings "
+                     "window.\n",
                      qPrintable(NativePath(folder)), static_cast<int>(holder.l_pid));
     else
         std::fprintf(stderr, "Morvallin already runs on the library %s.\n", qPrintable(NativePath(folder)));

@@ -14,14 +14,11 @@
 #include <vector>
 
 namespace {
-const QByteArray kDisplayVariables[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET",
-                                        "XDG_RUNTIME_DIR"};
-
 // Sets the display variables for one case and puts the old values back.
 class DisplayEnvironment {
 public:
     explicit DisplayEnvironment(const std::map<QByteArray, QByteArray>& values) {
-        for (const QByteArray& name : kDisplayVariables) {
+        for (const QByteArray name : kDisplayVariables) {
             saved_[name] = qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
             const auto value = values.find(name);
             if (value == values.end())

@@ -54,28 +54,60 @@ sx, sy = wait_for("the walking character", sprite)
 # Onto the character: a balloon whose tail's tip is at the pointer.
 px, py = sx + 32, sy + 40
 pointer(px, py)
-balloon = wait_for("the balloon", lambda ws: [(x, y, w, h) for _, x, y, w, h, _ in ws
-                                              if (x, y) == (px, py) and (w, h) != (64, 74)])
+# The balloon comes after the show timer's delay, later on a busy machine.
+balloon = wait_until(tmp, "the balloon",
+                     lambda: [(x, y, w, h) for _, x, y, w, h, _ in mapped_windows()
+                              if (x, y) == (px, py) and (w, h) != (64, 74)], seconds=60)
 print("balloon", balloon)
 
 # The character repaints at every frame of its GIF and then goes back above
 # other windows, but never above the balloon that points into it: by the
 # server's stacking order, and by what the screen shows in the balloon.
+# A round checks only when it finds both windows; the balloon goes when it
+# is renewed (3 s) or the character walks out from under the pointer, which
+# ends the rounds. Most rounds, and at least one, must have checked.
 bx, by, bw, bh = balloon[0]
 inside = (bx + min(bw // 2, 6), by + 12 + 3)  # in the balloon's body, above the red square
-end = time.monotonic() + 1.5
-while time.monotonic() < end:
+
+def balloon_and_sprite():
+    """The stacking order, top-most first, and the ids of the balloon and the character."""
     order = stacking_order()
     ids = {(x, y, w, h): wid for wid, x, y, w, h, _ in mapped_windows()}
-    balloon_id = ids.get((bx, by, bw, bh))
     sprite_id = next((wid for (x, y, w, h), wid in ids.items() if (w, h) == (64, 74)), None)
-    if balloon_id and sprite_id and order.index(balloon_id) > order.index(sprite_id):
+    return order, ids.get((bx, by, bw, bh)), sprite_id
+
+def check_order(order, balloon_id, sprite_id):
+    if balloon_id not in order or sprite_id not in order:
+        return False  # one of them went between the two reads
+    if order.index(balloon_id) > order.index(sprite_id):
         fail(f"the character is above its balloon: {order}")
+    return True
+
+rounds = checked = 0
+pixel_checked = False
+end = time.monotonic() + 1.5
+while time.monotonic() < end:
+    order, balloon_id, sprite_id = balloon_and_sprite()
+    if not balloon_id:
+        break
+    rounds += 1
+    if sprite_id and check_order(order, balloon_id, sprite_id):
+        checked += 1
+        if not pixel_checked:
+            colour = screen_pixel(*inside)
+            # Counts only when both windows were still there after the shot,
+            # in the order checked above.
+            order, after_balloon, after_sprite = balloon_and_sprite()
+            if after_balloon == balloon_id and after_sprite and check_order(order, after_balloon, after_sprite):
+                if colour != (255, 255, 225):
+                    fail(f"the balloon's body at {inside} shows {colour}, not the balloon")
+                pixel_checked = True
     time.sleep(0.05)
-if ids.get((bx, by, bw, bh)):
-    colour = screen_pixel(*inside)
-    if colour != (255, 255, 225):
-        fail(f"the balloon's body at {inside} shows {colour}, not the balloon")
+print(f"stacking checked in {checked} of {rounds} rounds")
+if checked == 0 or 2 * checked <= rounds:
+    fail(f"the balloon and the character were both found in only {checked} of {rounds} rounds")
+if not pixel_checked:
+    fail("the balloon's body was never checked on the screen: the balloon went first")
 
 # Onto the bar: it goes away; away from both windows: it comes back.
 pointer(500, 1060)

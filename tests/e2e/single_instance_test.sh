@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # One copy per library. A second start on the same library ends at once,
-# says that the program already runs and brings the running copy's settings
-# window forward; the first copy keeps running with the one tray icon. After
-# the first copy is killed outright, a new start runs.
+# says that the program already runs and that it asked the running copy for
+# its settings window, which comes forward; the first copy keeps running
+# with the one tray icon. After the first copy is killed outright, a new
+# start runs.
 set -euo pipefail
 binary=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -17,16 +18,10 @@ printf '[config]\r\ncolor=255\r\ntransparent=200\r\nupdate=0\r\n' >"$INSTALL_DIR
 e2e_register
 e2e_start_tray_host
 
-# The program's windows of a tray slot's square size, as e2e_tray_icon finds them.
-tray_icons() {
-    xwininfo -root -tree | awk '/"Morvallin": \("morvallin"/ {
-        for (i = 1; i <= NF; i++) if ($i ~ /^(22|24|26|28)x(22|24|26|28)\+/) n++ } END { print n + 0 }'
-}
-
 e2e_start "$binary"
 first=$APP_PID
 [ -n "$(e2e_tray_icon)" ] || fail "no tray icon appeared"
-[ "$(tray_icons)" = 1 ] || fail "$(tray_icons) tray icons"
+[ "$(e2e_tray_icon_count)" = 1 ] || fail "$(e2e_tray_icon_count) tray icons"
 e2e_settings_shown && fail "the settings window shows before the second start"
 
 # The second start, as a second click on the menu entry would make it.
@@ -36,10 +31,11 @@ wait_for 100 bash -c "! kill -0 $second 2>/dev/null" || { kill "$second"; fail "
 status=0
 wait "$second" || status=$?
 [ "$status" = 0 ] || fail "the second start ended with status $status: $(cat "$E2E_TMP/second.log")"
-grep -q "already runs" "$E2E_TMP/second.log" || fail "the second start says: $(cat "$E2E_TMP/second.log")"
+grep -q "already runs on the library .*; it was asked to show its settings window" "$E2E_TMP/second.log" ||
+    fail "the second start says: $(cat "$E2E_TMP/second.log")"
 wait_for 50 e2e_settings_shown || fail "the running copy's settings window was not brought forward"
 kill -0 "$first" 2>/dev/null || fail "the first copy ended"
-[ "$(tray_icons)" = 1 ] || fail "$(tray_icons) tray icons after the second start"
+[ "$(e2e_tray_icon_count)" = 1 ] || fail "$(e2e_tray_icon_count) tray icons after the second start"
 echo "ok: a second start ends with a message and shows the running copy's settings window"
 
 # A copy that dies without its exit save leaves no lock behind.

@@ -11,19 +11,26 @@ e2e_start_tray_host() {
     sleep 0.5
 }
 
-# Prints the tray icon's position "+x+y": a window of the program inside the
-# tray's panel; nothing when none appears within ten seconds.
+# Prints the position "+x+y" of each tray icon of the program, one a line:
+# its windows inside the tray's panel. Their size is that of a tray slot,
+# square: other windows of the program (the walking character) must not be
+# taken for one.
+e2e_tray_icons() {
+    xwininfo -root -tree | awk '/"Morvallin": \("morvallin"/ {
+        for (i = 1; i <= NF; i++) if ($i ~ /^(22|24|26|28)x(22|24|26|28)\+/) { print $NF; next } }'
+}
+e2e_tray_icon_count() { e2e_tray_icons | wc -l; }
+
+# Prints the tray icon's position "+x+y"; nothing when none appears within
+# ten seconds.
 e2e_tray_icon() {
     local icon=""
     for _ in $(seq 100); do
-        # Its size is that of a tray slot, square: other windows of the
-        # program (the walking character) must not be taken for it.
-        icon=$(xwininfo -root -tree | awk '/"Morvallin": \("morvallin"/ {
-            for (i = 1; i <= NF; i++) if ($i ~ /^(22|24|26|28)x(22|24|26|28)\+/) { print $NF; exit } }')
+        icon=$(e2e_tray_icons)
         [ -n "$icon" ] && break
         sleep 0.1
     done
-    echo "$icon"
+    echo "${icon%%$'\n'*}"
 }
 
 # Right-clicks the icon, then walks the menu with the key given ("Down" to

@@ -3,11 +3,6 @@
 #include <QFile>
 #include <QThread>
 
-namespace {
-const char* const kDisplayVariables[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET",
-                                         "XDG_RUNTIME_DIR"};
-}
-
 ProgramProcess::ProgramProcess() {
     install.Write("list.ini", "[conf]\r\ncol=0\r\n");
     install.Write("playlist.txt", "");
