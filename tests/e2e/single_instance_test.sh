@@ -22,6 +22,11 @@ e2e_start "$binary"
 first=$APP_PID
 [ -n "$(e2e_tray_icon)" ] || fail "no tray icon appeared"
 [ "$(e2e_tray_icon_count)" = 1 ] || fail "$(e2e_tray_icon_count) tray icons"
+# The animation window shows once every window is created: only then can
+# the running copy bring its settings window forward (the tray icon comes
+# first).
+animation_window_shown() { python3 "$here/windows.py" | grep -q ' Morvallin$'; }
+wait_for 100 animation_window_shown || fail "the animation window did not show"
 e2e_settings_shown && fail "the settings window shows before the second start"
 
 # The second start, as a second click on the menu entry would make it.
