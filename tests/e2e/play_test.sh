@@ -62,7 +62,9 @@ while time.monotonic() - start < 5.0:
             samples.append((now, x, y, w, h))
         elif (w, h) in ((1920, 40), (40, 1080)):
             bars.add((x, y, w, h))
-        elif w > 1 and h > 1:
+        elif w > 1 and h > 1 and samples:
+            # Before the first pack's size is set, the animation window may
+            # be seen at its first size, showing nothing; an error box stays.
             fail(f"unexpected window {w}x{h} at ({x},{y}): an error box?")
     time.sleep(0.03)
 
