@@ -7,18 +7,23 @@
 #include <cstdlib>
 
 namespace {
-QTemporaryDir* g_configHome = nullptr;
+// Lives until the process ends, and is removed then.
+const QTemporaryDir& ConfigHome() {
+    static const QTemporaryDir dir;
+    return dir;
 }
+bool g_settingsStoreSet = false;
+}  // namespace
 
 void UseTemporarySettingsStore() {
-    if (g_configHome)
+    if (g_settingsStoreSet)
         return;
-    g_configHome = new QTemporaryDir();  // lives until the process ends
-    qputenv("XDG_CONFIG_HOME", g_configHome->path().toUtf8());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, g_configHome->path());
+    g_settingsStoreSet = true;
+    qputenv("XDG_CONFIG_HOME", ConfigHome().path().toUtf8());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ConfigHome().path());
 }
 
-QString SettingsStorePath() { return g_configHome->path() + QStringLiteral("/Morvallin.conf"); }
+QString SettingsStorePath() { return ConfigHome().path() + QStringLiteral("/Morvallin.conf"); }
 
 void SetRegistryValue(const QString& name, const QVariant& value) {
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Morvallin"));
