@@ -55,13 +55,6 @@ void StartInstaller(const QString& path) {
 }
 }  // namespace
 
-UpdateServer BuiltInUpdateServer() {
-    UpdateServer server;
-    server.baseUrl = QStringLiteral(MORVALLIN_UPDATE_URL);
-    server.connection.caFile = QStringLiteral(MORVALLIN_UPDATE_CA_FILE);
-    return server;
-}
-
 QString DownloadFolder(const QString& exeFolder) {
     const QString temp = qEnvironmentVariable("TEMP");
     const QString tmp = qEnvironmentVariable("TMP");

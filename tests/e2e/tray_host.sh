@@ -11,12 +11,12 @@ e2e_start_tray_host() {
     sleep 0.5
 }
 
-# Prints the position "+x+y" of each tray icon of the program, one a line:
-# its windows inside the tray's panel. Their size is that of a tray slot,
-# square: other windows of the program (the walking character) must not be
-# taken for one.
+# Prints the position "+x+y" of each tray icon of the program (or of a test
+# build of it, "morvallin_..."), one a line: its windows inside the tray's
+# panel. Their size is that of a tray slot, square: other windows of the
+# program (the walking character) must not be taken for one.
 e2e_tray_icons() {
-    xwininfo -root -tree | awk '/"Morvallin": \("morvallin"/ {
+    xwininfo -root -tree | awk '/"Morvallin": \("morvallin(_[a-z_]+)?"/ {
         for (i = 1; i <= NF; i++) if ($i ~ /^(22|24|26|28)x(22|24|26|28)\+/) { print $NF; next } }'
 }
 e2e_tray_icon_count() { e2e_tray_icons | wc -l; }

@@ -10,7 +10,8 @@ a file "<path>.chunked" makes it send the path's file in chunks,
 declaring no size.
 Every request is appended to --log as one line of its path and its Cookie,
 User-Agent and Accept headers ("-" when missing), separated by tabs. Every
-reply sets the cookie "visited=<path>". The port is printed on the first line.
+reply sets the cookie "visited=<path>". The port (--port, else a free one)
+is printed on the first line.
 """
 import argparse
 import http.server
@@ -28,6 +29,7 @@ def main():
     parser.add_argument("--key", required=True)
     parser.add_argument("--root", required=True)
     parser.add_argument("--log", required=True)
+    parser.add_argument("--port", type=int, default=0)
     args = parser.parse_args()
     log_lock = threading.Lock()
 
@@ -92,7 +94,7 @@ def main():
             else:
                 self.reply(404, b"not found")
 
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
     server.daemon_threads = True
     # A client that refuses the certificate or drops a stalled reply is what
     # some tests want: no traceback for it.
