@@ -4,46 +4,24 @@
 #include "platform/file_change_watch.h"
 #include "platform/file_system.h"
 #include "platform/ini_document.h"
-#include "platform/text_file.h"
-
 #include "platform/posix_file.h"
+#include "platform/text_file.h"
 
 #include <QFileInfo>
 #include <QHash>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
-// True when the file holds exactly `bytes`. Read in chunks and compared as
-// they come: reading a file from the page cache is cheap, parsing it is
-// what costs.
-bool FileHolds(const QByteArray& native, const QByteArray& bytes) {
-    const int fd = open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+// True when the file holds exactly `bytes`: reading a file from the page
+// cache is cheap, parsing it is what costs.
+bool FileHolds(const QString& path, const QByteArray& bytes) {
+    try {
+        return ReadWholeFile(path) == bytes;
+    } catch (const FileOpenError&) {
         return false;
-    struct stat status {};
-    bool same = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size == bytes.size();
-    char chunk[64 * 1024];
-    qsizetype at = 0;
-    while (same) {
-        const ssize_t got = read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            same = got == 0 && at == bytes.size();
-            break;
-        }
-        same = got <= bytes.size() - at && std::memcmp(chunk, bytes.constData() + at, size_t(got)) == 0;
-        at += got;
     }
-    close(fd);
-    return same;
 }
 
 struct ParsedIni {
@@ -74,7 +52,7 @@ public:
         if (known != files_.end()) {
             watch_.Unwatch(known->watch);
             known->watch = watch;
-            if (FileHolds(native, known->bytes))
+            if (FileHolds(path, known->bytes))
                 return known->parsed;
             known->watch = 0;  // the watch goes on with the entry parsed anew
             files_.erase(known);
