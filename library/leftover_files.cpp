@@ -51,8 +51,29 @@ bool IsPlainFileName(const QString& name) {
            !name.contains(u'\\') && !name.contains(QChar(0));
 }
 
-// Takes back the file that an import died adding, unless the index names it.
-void FinishUnfinishedImport(const QString& libraryDir, const QSet<QString>& indexed) {
+// The index's pack files, read at the first question only: most starts find
+// neither a journal nor a leftover in "mult\" and never read the index.
+class IndexedPackFilesOnDemand {
+public:
+    explicit IndexedPackFilesOnDemand(const QString& libraryDir) : libraryDir_(libraryDir) {}
+    // Nothing when the index cannot be read.
+    const std::optional<QSet<QString>>& Get() {
+        if (!read_) {
+            files_ = IndexedPackFiles(libraryDir_);
+            read_ = true;
+        }
+        return files_;
+    }
+
+private:
+    QString libraryDir_;
+    bool read_ = false;
+    std::optional<QSet<QString>> files_;
+};
+
+// Takes back the file that an import died adding, unless the index names it;
+// the journal stays while the index cannot be read.
+void FinishUnfinishedImport(const QString& libraryDir, IndexedPackFilesOnDemand& indexed) {
     const QString journal = JournalPath(libraryDir);
     std::optional<QByteArray> content;
     try {
@@ -60,8 +81,10 @@ void FinishUnfinishedImport(const QString& libraryDir, const QSet<QString>& inde
     } catch (const FileOpenError&) {
         return;  // no import was under way
     }
+    if (!indexed.Get())
+        return;
     const QString name = content ? QString::fromUtf8(*content) : QString();
-    if (IsPlainFileName(name) && !indexed.contains(name))
+    if (IsPlainFileName(name) && !indexed.Get()->contains(name))
         DeleteOneFile(libraryDir + QStringLiteral("\\mult\\") + name);
     DeleteOneFile(journal);
 }
@@ -73,10 +96,11 @@ void RemoveLeftoverFiles(const QString& libraryDir) {
     if (libraryDir.isEmpty())
         return;
     RemoveLeftoverTempFiles(libraryDir, false);  // list.ini, playlist.txt, config.ini
-    if (const std::optional<QSet<QString>> indexed = IndexedPackFiles(libraryDir)) {
-        FinishUnfinishedImport(libraryDir, *indexed);
-        RemoveLeftoverTempFiles(libraryDir + QStringLiteral("mult\\"), false, *indexed);
-    }
+    IndexedPackFilesOnDemand indexed(libraryDir);
+    FinishUnfinishedImport(libraryDir, indexed);
+    RemoveLeftoverTempFiles(libraryDir + QStringLiteral("mult\\"), false, [&](const QString& name) {
+        return !indexed.Get() || indexed.Get()->contains(name);
+    });
     RemoveLeftoverTempFiles(libraryDir + QStringLiteral("TEMP\\"), true);
     RemoveLeftoverTempFiles(libraryDir + QStringLiteral("\\files\\"), true);
 }

@@ -23,6 +23,8 @@ QByteArray HiddenNameBeside(const QByteArray& target) {
 }
 
 bool IsHiddenTempName(const QByteArray& name) {
+    if (!name.startsWith('.'))
+        return false;  // most names, checked without the pattern
     static const QRegularExpression pattern(QStringLiteral("^\\..+\\.tmp[0-9a-z]{1,7}$"),
                                             QRegularExpression::DotMatchesEverythingOption);
     return pattern.match(QString::fromLatin1(name)).hasMatch();
@@ -43,7 +45,7 @@ bool LinkUnnamed(int fd, const QByteArray& name) {
     return linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
 }
 
-void RemoveLeftoversIn(const QByteArray& folder, bool withSubfolders, const QSet<QString>& keep) {
+void RemoveLeftoversIn(const QByteArray& folder, bool withSubfolders, const std::function<bool(const QString&)>& keep) {
     DIR* dir = opendir(folder.constData());
     if (!dir)
         return;
@@ -61,7 +63,7 @@ void RemoveLeftoversIn(const QByteArray& folder, bool withSubfolders, const QSet
                 subfolders.push_back(name);
             continue;
         }
-        if (!S_ISREG(status.st_mode) || !IsHiddenTempName(name) || keep.contains(QFile::decodeName(name)))
+        if (!S_ISREG(status.st_mode) || !IsHiddenTempName(name) || (keep && keep(QFile::decodeName(name))))
             continue;
         const int fd = openat(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
@@ -164,6 +166,7 @@ bool UnnamedFile::PublishReplacing() {
     return true;
 }
 
-void RemoveLeftoverTempFiles(const QString& folder, bool withSubfolders, const QSet<QString>& keep) {
+void RemoveLeftoverTempFiles(const QString& folder, bool withSubfolders,
+                             const std::function<bool(const QString&)>& keep) {
     RemoveLeftoversIn(EncodedPath(folder), withSubfolders, keep);
 }

@@ -5,8 +5,9 @@
 // behind in the folder.
 
 #include <QByteArray>
-#include <QSet>
 #include <QString>
+
+#include <functional>
 
 class UnnamedFile {
 public:
@@ -47,5 +48,7 @@ private:
 // time where the file system has no unnamed files), found in `folder` and,
 // with `withSubfolders`, in its sub-folders (links to folders are not
 // followed). A file that a live writer still holds is kept, and so is
-// every other file, and so are the files of `folder` itself named in `keep`.
-void RemoveLeftoverTempFiles(const QString& folder, bool withSubfolders, const QSet<QString>& keep = {});
+// every other file, and so are the files of `folder` itself for whose name
+// `keep` says true; it is asked only of names such a leftover could have.
+void RemoveLeftoverTempFiles(const QString& folder, bool withSubfolders,
+                             const std::function<bool(const QString&)>& keep = {});
