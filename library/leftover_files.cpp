@@ -15,7 +15,9 @@
 namespace {
 QString JournalPath(const QString& libraryDir) { return libraryDir + QStringLiteral("\\.import"); }
 
-QString MultFolder(const QString& libraryDir) { return QDir::cleanPath(NativePath(libraryDir + QStringLiteral("\\mult"))); }
+QString MultFolder(const QString& libraryDir) {
+    return QDir::cleanPath(NativePath(libraryDir + QStringLiteral("\\mult")));
+}
 
 // The names of the files of "mult\" that a section of the index gives as its
 // "path" (read as loading reads it: "mult\" + path); nothing when the index
