@@ -111,18 +111,8 @@ sleep 1  # a byte or so is under way
 
 e2e_choose_exit_from_tray
 chosen=$(date +%s%N)
-status=""
-for _ in $(seq 100); do
-    if ! kill -0 "$APP_PID" 2>/dev/null; then
-        wait "$APP_PID" && status=0 || status=$?
-        APP_PID=""
-        break
-    fi
-    sleep 0.05
-done
+e2e_wait_for_exit 50 "the program was still running 5 s after Выход (the trickle would take over a minute)"
 took=$(( ($(date +%s%N) - chosen) / 1000000 ))
-[ -n "$status" ] || fail "the program was still running 5 s after Выход (the trickle would take over a minute)"
-[ "$status" = 0 ] || fail "exit code $status"
 echo "the program ended ${took} ms after Выход"
 
 saved=$(find "$TMP" -mindepth 1 2>/dev/null)

@@ -58,10 +58,11 @@ e2e_settings_shown() { xdotool search --onlyvisible --name '^Настройки$
 # The menu's last item: "Выход".
 e2e_choose_exit_from_tray() { e2e_choose_from_tray Up; }
 
-# Waits up to ten seconds for the program to end, which must be with code 0.
+# Waits for the program to end, which must be with code 0: up to $1 tenths
+# of a second (100 unless given); $2 says what a program still running means.
 e2e_wait_for_exit() {
-    local status=""
-    for _ in $(seq 100); do
+    local tenths=${1:-100} still_running=${2:-"the program did not exit"} status=""
+    for _ in $(seq "$tenths"); do
         if ! kill -0 "$APP_PID" 2>/dev/null; then
             wait "$APP_PID" && status=0 || status=$?
             APP_PID=""
@@ -69,6 +70,6 @@ e2e_wait_for_exit() {
         fi
         sleep 0.1
     done
-    [ -n "$status" ] || fail "the program did not exit"
+    [ -n "$status" ] || fail "$still_running"
     [ "$status" = 0 ] || fail "exit code $status"
 }
