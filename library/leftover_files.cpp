@@ -1,49 +1,32 @@
 #include "library/leftover_files.h"
 
+#include "library/indexed_pack_files.h"
+#include "library/library_files.h"
 #include "platform/errors.h"
 #include "platform/file_system.h"
-#include "platform/ini_document.h"
-#include "platform/text_file.h"
 #include "platform/unnamed_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <optional>
 
 namespace {
-QString JournalPath(const QString& libraryDir) { return libraryDir + QStringLiteral("\\.import"); }
+const QString kJournalName = QStringLiteral(".import");
 
-QString MultFolder(const QString& libraryDir) {
-    return QDir::cleanPath(NativePath(libraryDir + QStringLiteral("\\mult")));
+QString JournalPath(const QString& libraryDir) { return libraryDir + u'\\' + kJournalName; }
+
+// The files written whole in the library folder itself: only their
+// writers' temporaries are taken from there.
+const QStringList& FilesWrittenInLibraryFolder() {
+    static const QStringList names = {QStringLiteral("list.ini"), QStringLiteral("playlist.txt"),
+                                      QStringLiteral("config.ini"), kJournalName};
+    return names;
 }
 
-// The names of the files of "mult\" that a section of the index gives as its
-// "path" (read as loading reads it: "mult\" + path); nothing when the index
-// is there but cannot be read, so no stored pack is taken for a stray file.
-std::optional<QSet<QString>> IndexedPackFiles(const QString& libraryDir) {
-    const QString indexPath = libraryDir + QStringLiteral("list.ini");
-    QByteArray bytes;
-    try {
-        bytes = ReadWholeFile(indexPath);
-    } catch (const FileOpenError&) {
-        if (QFileInfo::exists(NativePath(indexPath)) || QFileInfo(NativePath(indexPath)).isSymLink())
-            return std::nullopt;
-        return QSet<QString>();
-    }
-    const IniDocument index(SplitLines(DecodeText(bytes).text));
-    const QString mult = MultFolder(libraryDir);
-    QSet<QString> names;
-    for (const QString& section : index.SectionsWithKeys()) {
-        const std::optional<QString> path = index.Value(section, QStringLiteral("path"));
-        if (!path)
-            continue;
-        const QFileInfo file(QDir::cleanPath(NativePath(libraryDir + QStringLiteral("mult\\") + *path)));
-        if (file.path() == mult)
-            names.insert(file.fileName());
-    }
-    return names;
+// A folder of the library that is a link may lead anywhere: it is left alone.
+bool IsFolderNotLink(const QString& path) {
+    const QFileInfo folder(QDir::cleanPath(NativePath(path)));
+    return folder.isDir() && !folder.isSymLink();
 }
 
 // The journal's content comes from the disk: only a plain name of a file in
@@ -59,18 +42,20 @@ class IndexedPackFilesOnDemand {
 public:
     explicit IndexedPackFilesOnDemand(const QString& libraryDir) : libraryDir_(libraryDir) {}
     // Nothing when the index cannot be read.
-    const std::optional<QSet<QString>>& Get() {
+    const std::optional<library::IndexedPackFiles>& Get() {
         if (!read_) {
-            files_ = IndexedPackFiles(libraryDir_);
+            files_ = library::IndexedPackFiles::Read(libraryDir_);
             read_ = true;
         }
         return files_;
     }
+    // True unless the index is readable and names no file at `path`.
+    bool MayName(const QString& path) { return !Get() || Get()->Names(path); }
 
 private:
     QString libraryDir_;
     bool read_ = false;
-    std::optional<QSet<QString>> files_;
+    std::optional<library::IndexedPackFiles> files_;
 };
 
 // Takes back the file that an import died adding, unless the index names it;
@@ -86,8 +71,10 @@ void FinishUnfinishedImport(const QString& libraryDir, IndexedPackFilesOnDemand&
     if (!indexed.Get())
         return;
     const QString name = content ? QString::fromUtf8(*content) : QString();
-    if (IsPlainFileName(name) && !indexed.Get()->contains(name))
-        DeleteOneFile(libraryDir + QStringLiteral("\\mult\\") + name);
+    const QString copy = library::ImportedPackFile(libraryDir, name);
+    if (IsPlainFileName(name) && IsFolderNotLink(library::ImportedPackFile(libraryDir, QString())) &&
+        !indexed.MayName(copy))
+        DeleteOneFile(copy);
     DeleteOneFile(journal);
 }
 }  // namespace
@@ -97,14 +84,22 @@ namespace library {
 void RemoveLeftoverFiles(const QString& libraryDir) {
     if (libraryDir.isEmpty())
         return;
-    RemoveLeftoverTempFiles(libraryDir, false);  // list.ini, playlist.txt, config.ini
+    RemoveLeftoverTempFiles(libraryDir, false, [](const QString& name) {
+        for (const QString& written : FilesWrittenInLibraryFolder())
+            if (IsLeftoverTempNameOf(name, written))
+                return false;
+        return true;
+    });
     IndexedPackFilesOnDemand indexed(libraryDir);
     FinishUnfinishedImport(libraryDir, indexed);
-    RemoveLeftoverTempFiles(libraryDir + QStringLiteral("mult\\"), false, [&](const QString& name) {
-        return !indexed.Get() || indexed.Get()->contains(name);
-    });
-    RemoveLeftoverTempFiles(libraryDir + QStringLiteral("TEMP\\"), true);
-    RemoveLeftoverTempFiles(libraryDir + QStringLiteral("\\files\\"), true);
+    const QString mult = ImportedPackFile(libraryDir, QString());
+    if (IsFolderNotLink(mult))
+        RemoveLeftoverTempFiles(mult, false, [&](const QString& name) {
+            return indexed.MayName(ImportedPackFile(libraryDir, name));
+        });
+    for (const QString& workFolder : {ImportFolder(libraryDir), PlayFolderOf(libraryDir)})
+        if (IsFolderNotLink(workFolder))
+            RemoveLeftoverTempFiles(workFolder, true);
 }
 
 ImportJournal::ImportJournal(const QString& libraryDir, const QString& fileName) : path_(JournalPath(libraryDir)) {

@@ -1,6 +1,7 @@
 #include "library/library_files.h"
 
 #include "platform/file_system.h"
+#include "platform/ini_document.h"
 #include "platform/ini_file.h"
 #include "platform/text_file.h"
 
@@ -61,6 +62,22 @@ void RenumberHeaderLines(QStringList& lines, const std::map<int, int>& renumbere
     }
 }
 
+// The new number of each present project section that the renumbering
+// moves: as far as "col" reaches, they run from 1 in the order of their old
+// numbers. `col` and the sections are those of the index before it.
+std::map<int, int> Renumbering(int col, const QStringList& sectionsWithKeys) {
+    std::map<int, int> renumbered;  // old number -> new number
+    int j = 0;
+    for (const int i : PresentProjectNumbers(sectionsWithKeys)) {
+        if (j == col)
+            break;
+        ++j;
+        if (i != j)
+            renumbered.emplace(i, j);
+    }
+    return renumbered;
+}
+
 }  // namespace
 
 // Visiting these instead of every number up to the highest gives the same
@@ -69,14 +86,22 @@ void RenumberHeaderLines(QStringList& lines, const std::map<int, int>& renumbere
 std::set<int> PresentProjectNumbers(const TIniFile& ini, int lowest) {
     // The sections read are the first of their names that hold a key, so each
     // is present as it stands: one read of the file, not one per section.
+    return PresentProjectNumbers(ini.ReadSections(), lowest);
+}
+
+std::set<int> PresentProjectNumbers(const QStringList& sectionsWithKeys, int lowest) {
     std::set<int> numbers;
-    for (const QString& section : ini.ReadSections()) {
+    for (const QString& section : sectionsWithKeys) {
         const int number = ProjectNumber(section);
         if (number >= 0 && number >= lowest)
             numbers.insert(number);
     }
     return numbers;
 }
+
+QString ImportFolder(const QString& libraryDir) { return libraryDir + QStringLiteral("TEMP\\"); }
+
+QString PlayFolderOf(const QString& installDir) { return installDir + QStringLiteral("\\files\\"); }
 
 void DeleteFilesFromPath(const QString& APath) {
     FileSearch search;
@@ -98,19 +123,20 @@ void RefrashIndexIni(const QString& libraryDir) {
         // numbers while the renumbered lines collect in the list.
         const TIniFile ini(path);
         const int col = ini.ReadInteger(QStringLiteral("conf"), QStringLiteral("col"), 0);
-        std::map<int, int> renumbered;  // old number -> new number
-        int j = 0;
-        for (int i : PresentProjectNumbers(ini)) {
-            if (j == col)
-                break;
-            ++j;
-            if (i != j)
-                renumbered.emplace(i, j);
-        }
-        RenumberHeaderLines(list.Lines, renumbered);
+        RenumberHeaderLines(list.Lines, Renumbering(col, ini.ReadSections()));
     }
 
     list.SaveToFile(path);  // rewritten even when no header changed
+}
+
+void ChangeLibraryIndex(const QString& libraryDir, const std::function<void(IniDocument&)>& edit) {
+    TIniFile(libraryDir + QStringLiteral("list.ini")).Rewrite([&](IniDocument& index) {
+        edit(index);
+        const int col = index.IntegerValue(QStringLiteral("conf"), QStringLiteral("col")).value_or(0);
+        QStringList lines = index.Lines();
+        RenumberHeaderLines(lines, Renumbering(col, index.SectionsWithKeys()));
+        index = IniDocument(std::move(lines));
+    });
 }
 
 }  // namespace library

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <set>
 
+class IniDocument;
 class TIniFile;
 
 // The two routines that keep the library folders and the library index in
@@ -13,12 +16,19 @@ namespace library {
 // The numbers N >= lowest of the present (holding a key) "projectN" sections
 // of a library index, N in decimal without leading zeros, in increasing order.
 std::set<int> PresentProjectNumbers(const TIniFile& ini, int lowest = 1);
+// The same of the names of an index's sections that hold keys.
+std::set<int> PresentProjectNumbers(const QStringList& sectionsWithKeys, int lowest = 1);
 
 // The library counter "col" moved by delta; the stored integer wraps
 // around instead of overflowing.
 inline int WrappingAdd(int value, int delta) {
     return static_cast<int>(static_cast<unsigned>(value) + static_cast<unsigned>(delta));
 }
+
+// The import's work folder, libraryDir + "TEMP\", and the play folder,
+// installDir + "\files\", where packs are extracted.
+QString ImportFolder(const QString& libraryDir);
+QString PlayFolderOf(const QString& installDir);
 
 // Deletes the ordinary files of a folder. Hidden files, sub-folders and what
 // they hold stay, and so does the folder itself. A missing folder, or a file
@@ -33,5 +43,13 @@ void DeleteFilesFromPath(const QString& APath);
 // Raises FileOpenError when the file cannot be read (nothing is written) and
 // FileCreateError when it cannot be rewritten (it keeps its old content).
 void RefrashIndexIni(const QString& libraryDir);
+
+// Changes libraryDir + "list.ini" with `edit` and renumbers it as
+// RefrashIndexIni does, all in one whole-file write, so that a crash at any
+// moment leaves the index as it was or as it is after both, never with half
+// a pack's sections or numbers beyond "col". A missing index starts empty.
+// Raises IniWriteError naming the file when it cannot be written; the file
+// then keeps its old content.
+void ChangeLibraryIndex(const QString& libraryDir, const std::function<void(IniDocument&)>& edit);
 
 }  // namespace library

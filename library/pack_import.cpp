@@ -3,6 +3,7 @@
 // name and registers it in the library index under the lowest free number.
 #include "library/form2.h"
 
+#include "library/indexed_pack_files.h"
 #include "library/leftover_files.h"
 #include "library/library_files.h"
 #include "platform/file_dialog.h"
@@ -25,18 +26,6 @@ QString FileNameOnly(const QString& path) {
     return path.mid(cut + 1);
 }
 
-// Whether a project section of the library index gives `fileName` as its
-// pack's file in "mult\".
-bool IndexNamesFile(const QString& indexPath, const QString& fileName) {
-    const TIniFile index(indexPath);
-    for (const int number : library::PresentProjectNumbers(index, 0)) {
-        const QString section = QStringLiteral("project") + QString::number(number);
-        if (index.ReadString(section, QStringLiteral("path"), QString()) == fileName)
-            return true;
-    }
-    return false;
-}
-
 // Whether anything, a dangling link too, has that path.
 bool PathTaken(const QString& path) {
     const QFileInfo file(NativePath(path));
@@ -47,50 +36,52 @@ bool PathTaken(const QString& path) {
 // The import itself runs when the dialog confirms a file.
 void TForm2::AddMultClick() { OpenDialog1->Execute(this); }
 
-// Copies the chosen file into "mult\" and registers it, then renumbers the
-// index, also after the duplicate message. The copy is stored under the name
-// as the index gives it back, which is where loading looks for it. A stored
-// file of that name that the index gives as a pack's file is kept, and is
-// what gets imported; any other stored file of that name is left from a
-// removed or failed import and gives way to the chosen one. An import that
-// registers nothing takes its copy back out of "mult\", so a bad file cannot
-// stand in for later ones; a journal lets the next start do so when the
-// import dies before. An error ends the import where it happened; the dialog
-// closes all the same.
+// Copies the chosen file into "mult\" and registers it; a duplicate still
+// renumbers the index. The copy is stored under the name as the index gives
+// it back, which is where loading looks for it. A stored file that loading
+// would open for some section of the index is kept, and is what gets
+// imported; any other stored file of that name is left from a removed or
+// failed import and gives way to the chosen one. An import whose copy no
+// section names in the end (an error, a duplicate) takes the copy back out
+// of "mult\", so a bad file cannot stand in for later ones; a journal lets
+// the next start do so when the import dies before. An error ends the
+// import where it happened; the dialog closes all the same.
 void TForm2::OpenDialog1CanClose(bool& CanClose) {
     if (!CanClose)
         return;
     const QString chosen = OpenDialog1->FileName;
     const QString fileName = IniDocument::ReadBackForm(FileNameOnly(chosen));
-    const QString index = LibraryDir + QStringLiteral("list.ini");
-    const QString stored = LibraryDir + QStringLiteral("\\mult\\") + fileName;
-    const bool indexed = IndexNamesFile(index, fileName);
+    const QString stored = library::ImportedPackFile(LibraryDir, fileName);
+    const bool named = library::MayBeNamedByIndex(LibraryDir, stored);
     // Only a name new to "mult\" is journalled: a file that stood there
     // before the import is no stray of it.
     std::optional<library::ImportJournal> journal;
-    if (!indexed && !PathTaken(stored))
+    if (!named && !PathTaken(stored))
         journal.emplace(LibraryDir, fileName);
-    const bool copied = indexed ? CopyFileNoOverwrite(chosen, stored) : CopyFileReplacing(chosen, stored);
+    const bool copied = named ? CopyFileNoOverwrite(chosen, stored) : CopyFileReplacing(chosen, stored);
+    const auto takeBackUnnamedCopy = [&] {
+        if (copied && !library::MayBeNamedByIndex(LibraryDir, stored))
+            DeleteOneFile(stored);
+    };
     bool registered = false;
     try {
         registered = AddPackToLibrary(fileName, LibraryDir);
     } catch (...) {
-        // The error may come after the section was written.
-        if (copied && !IndexNamesFile(index, fileName))
-            DeleteOneFile(stored);
+        takeBackUnnamedCopy();  // the error may come after the index was written
         throw;
     }
-    if (copied && !registered)
-        DeleteOneFile(stored);
+    takeBackUnnamedCopy();
     journal.reset();
-    RefrashIndexIni();
+    if (!registered)
+        RefrashIndexIni();  // a registration renumbers in its own write
 }
 
 // Registers the pack extracted from "mult\" + FileName; true when it wrote
-// the section that gives FileName as its pack's file.
+// the section that gives FileName as its pack's file. The section, "col"
+// and the renumbering reach the index in one write.
 bool TForm2::AddPackToLibrary(const QString& FileName, const QString& Folder) {
-    DeleteFilesFromPath(Folder + QStringLiteral("TEMP\\"));
-    TZipFile::ExtractZipFile(Folder + QStringLiteral("mult\\") + FileName, Folder + QStringLiteral("TEMP\\"));
+    DeleteFilesFromPath(library::ImportFolder(Folder));
+    TZipFile::ExtractZipFile(library::PackFileOfSection(Folder, FileName), library::ImportFolder(Folder));
 
     QString packName;
     {
@@ -98,10 +89,8 @@ bool TForm2::AddPackToLibrary(const QString& FileName, const QString& Folder) {
         packName = description.ReadString(QStringLiteral("happy_end"), QStringLiteral("project_name"), QString());
     }
 
-    const QStringList indexLines = ReadTextFileLines(Folder + QStringLiteral("list.ini"));
-    TIniFile listIni(Folder + QStringLiteral("list.ini"));
-
     // The whole line must match: "Cat" is new while "Cats" is registered.
+    const QStringList indexLines = ReadTextFileLines(Folder + QStringLiteral("list.ini"));
     if (indexLines.contains(QStringLiteral("project_name=") + packName)) {
         ShowMessage(QStringLiteral("Такой мультик уже есть!"));
         return false;
@@ -110,17 +99,18 @@ bool TForm2::AddPackToLibrary(const QString& FileName, const QString& Folder) {
     if (!packName.isEmpty())
         ListBox1->addItem(packName);
 
-    // The lowest number without a present section; the present ones are
-    // visited instead of testing 1, 2, 3, ... one by one.
-    const std::set<int> taken = library::PresentProjectNumbers(listIni);
-    int number = 1;
-    while (taken.count(number))
-        ++number;
-    const QString section = QStringLiteral("project") + QString::number(number);
-    listIni.WriteString(section, QStringLiteral("project_name"), packName);
-    listIni.WriteString(section, QStringLiteral("path"), FileName);
-
-    const int col = listIni.ReadInteger(QStringLiteral("conf"), QStringLiteral("col"), 0);
-    listIni.WriteInteger(QStringLiteral("conf"), QStringLiteral("col"), library::WrappingAdd(col, 1));
+    library::ChangeLibraryIndex(Folder, [&](IniDocument& index) {
+        // The lowest number without a present section; the present ones are
+        // visited instead of testing 1, 2, 3, ... one by one.
+        const std::set<int> taken = library::PresentProjectNumbers(index.SectionsWithKeys());
+        int number = 1;
+        while (taken.count(number))
+            ++number;
+        const QString section = QStringLiteral("project") + QString::number(number);
+        index.SetValue(section, QStringLiteral("project_name"), packName);
+        index.SetValue(section, QStringLiteral("path"), FileName);
+        const int col = index.IntegerValue(QStringLiteral("conf"), QStringLiteral("col")).value_or(0);
+        index.SetValue(QStringLiteral("conf"), QStringLiteral("col"), QString::number(library::WrappingAdd(col, 1)));
+    });
     return true;
 }

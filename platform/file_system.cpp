@@ -172,3 +172,18 @@ std::optional<QByteArray> ReadWholeFileUpTo(const QString& path, qint64 maxBytes
     close(fd);
     return bytes;
 }
+
+QByteArray FileIdentity(const QString& path) {
+    const QByteArray native = EncodedPath(path);
+    struct stat status {};
+    if (stat(native.constData(), &status) == 0)
+        return "file:" + QByteArray::number(static_cast<quint64>(status.st_dev)) + ':' +
+               QByteArray::number(static_cast<quint64>(status.st_ino));
+    // Missing (or a dangling link): its folder as the kernel resolves it.
+    const qsizetype slash = native.lastIndexOf('/');
+    const QByteArray name = native.mid(slash + 1);
+    char resolved[PATH_MAX];
+    if (realpath(FolderOf(native).constData(), resolved))
+        return "path:" + QByteArray(resolved) + '/' + name;
+    return "path:" + native;
+}

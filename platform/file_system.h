@@ -43,6 +43,12 @@ QByteArray ReadWholeFile(const QString& path);
 // more than maxBytes + 1 bytes are ever held) and gives nothing.
 std::optional<QByteArray> ReadWholeFileUpTo(const QString& path, qint64 maxBytes);
 
+// A key that two paths share exactly when opening them would open the same
+// file: the device and inode of an existing file (through links, hard links
+// too), else the path with its folder resolved as the kernel resolves it
+// ("." and ".." after links, not as text) and its last name as given.
+QByteArray FileIdentity(const QString& path);
+
 // File attributes as the folder search reports them.
 enum FileAttribute : unsigned {
     faReadOnly = 0x01,

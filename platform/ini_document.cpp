@@ -44,6 +44,49 @@ QString OneLine(QString text) {
     text.replace(u'\n', u' ');
     return text;
 }
+// 0..15 for an ASCII hexadecimal digit, else -1.
+int DigitValue(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+// Decimal, or hexadecimal after "0x", "0X" or "$", with an optional sign.
+bool ParseInteger(const QString& text, int& result) {
+    qsizetype i = 0;
+    const bool negative = i < text.size() && text[i] == u'-';
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        ++i;
+    int base = 10;
+    if (text.mid(i, 1) == QLatin1String("$")) {
+        base = 16;
+        i += 1;
+    } else if (text.mid(i, 2).compare(QLatin1String("0x"), Qt::CaseInsensitive) == 0) {
+        base = 16;
+        i += 2;
+    }
+    if (i == text.size())
+        return false;
+    const qint64 limit = base == 16 ? 0xFFFFFFFFLL : negative ? 2147483648LL : 2147483647LL;
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const int digit = DigitValue(text[i]);
+        if (digit < 0 || digit >= base)
+            return false;
+        value = value * base + digit;
+        if (value > limit)
+            return false;
+    }
+    // Hexadecimal fills all 32 bits: "$FFFFFFFF" is -1.
+    const auto bits = static_cast<quint32>(value);
+    result = static_cast<int>(negative ? 0u - bits : bits);
+    return true;
+}
 }  // namespace
 
 IniDocument::IniDocument(QStringList lines) : lines_(std::move(lines)) { Reindex(); }
@@ -117,6 +160,14 @@ std::optional<QString> IniDocument::Value(const QString& section, const QString&
     if (line == found->keys.constEnd())
         return std::nullopt;
     return Parse(lines_[*line]).value.left(kMaxValueLength);
+}
+
+std::optional<int> IniDocument::IntegerValue(const QString& section, const QString& key) const {
+    const std::optional<QString> text = Value(section, key);
+    int value = 0;
+    if (!text || !ParseInteger(*text, value))
+        return std::nullopt;
+    return value;
 }
 
 bool IniDocument::HasKeys(const QString& section) const {

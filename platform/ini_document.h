@@ -27,6 +27,11 @@ public:
     // The value of the first matching key in the first matching section, cut
     // to kMaxValueLength characters; nothing when either is missing.
     std::optional<QString> Value(const QString& section, const QString& key) const;
+    // The value as an integer: decimal, or hexadecimal after "0x", "0X" or
+    // "$" (up to 32 bits, so "$FFFFFFFF" is -1), either after an optional
+    // sign; nothing for a missing key, words, the empty text or a number out
+    // of range.
+    std::optional<int> IntegerValue(const QString& section, const QString& key) const;
     // True when the first section of that name holds at least one key.
     bool HasKeys(const QString& section) const;
     // Names of the sections that hold at least one key, in file order.

@@ -149,49 +149,6 @@ void Update(const QString& path, const std::function<bool(IniDocument&)>& edit) 
     }
 }
 
-// 0..15 for an ASCII hexadecimal digit, else -1.
-int DigitValue(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
-// Decimal, or hexadecimal after "0x", "0X" or "$", with an optional sign.
-bool ParseInteger(const QString& text, int& result) {
-    qsizetype i = 0;
-    const bool negative = i < text.size() && text[i] == u'-';
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        ++i;
-    int base = 10;
-    if (text.mid(i, 1) == QLatin1String("$")) {
-        base = 16;
-        i += 1;
-    } else if (text.mid(i, 2).compare(QLatin1String("0x"), Qt::CaseInsensitive) == 0) {
-        base = 16;
-        i += 2;
-    }
-    if (i == text.size())
-        return false;
-    const qint64 limit = base == 16 ? 0xFFFFFFFFLL : negative ? 2147483648LL : 2147483647LL;
-    qint64 value = 0;
-    for (; i < text.size(); ++i) {
-        const int digit = DigitValue(text[i]);
-        if (digit < 0 || digit >= base)
-            return false;
-        value = value * base + digit;
-        if (value > limit)
-            return false;
-    }
-    // Hexadecimal fills all 32 bits: "$FFFFFFFF" is -1.
-    const auto bits = static_cast<quint32>(value);
-    result = static_cast<int>(negative ? 0u - bits : bits);
-    return true;
-}
 }  // namespace
 
 TIniFile::TIniFile(const QString& path) : path_(path) {}
@@ -201,9 +158,7 @@ QString TIniFile::ReadString(const QString& section, const QString& key, const Q
 }
 
 int TIniFile::ReadInteger(const QString& section, const QString& key, int defaultValue) const {
-    const std::optional<QString> text = LoadForReading(path_)->Value(section, key);
-    int value = 0;
-    return text && ParseInteger(*text, value) ? value : defaultValue;
+    return LoadForReading(path_)->IntegerValue(section, key).value_or(defaultValue);
 }
 
 bool TIniFile::SectionExists(const QString& section) const { return LoadForReading(path_)->HasKeys(section); }
@@ -220,4 +175,11 @@ void TIniFile::WriteInteger(const QString& section, const QString& key, int valu
 
 void TIniFile::EraseSection(const QString& section) {
     Update(path_, [&](IniDocument& ini) { return ini.EraseSection(section); });
+}
+
+void TIniFile::Rewrite(const std::function<void(IniDocument&)>& edit) {
+    Update(path_, [&](IniDocument& ini) {
+        edit(ini);
+        return true;
+    });
 }

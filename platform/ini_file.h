@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class IniDocument;
+
 // A profile (INI) file with the semantics that the stored files rely on:
 // section and key names match without letter case, the first match wins,
 // blanks around names and values are ignored, values are read up to 2047
@@ -38,6 +42,11 @@ public:
     void WriteInteger(const QString& section, const QString& key, int value);
     // Removes every section of that name; a missing section changes nothing.
     void EraseSection(const QString& section);
+    // Several changes as one write: `edit` gets the file's content (a
+    // missing file is empty) and the result is written whole, even when it
+    // is unchanged, so a crash leaves the file as it was or as it is after
+    // all of them. Raises IniWriteError as the writes above do.
+    void Rewrite(const std::function<void(IniDocument&)>& edit);
 
     const QString& FileName() const { return path_; }
 

@@ -4,11 +4,11 @@
 
 #include <QFile>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/file.h>
 #include <unistd.h>
@@ -22,12 +22,24 @@ QByteArray HiddenNameBeside(const QByteArray& target) {
            QByteArray::number(QRandomGenerator::global()->generate(), 36);
 }
 
-bool IsHiddenTempName(const QByteArray& name) {
-    if (!name.startsWith('.'))
-        return false;  // most names, checked without the pattern
-    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.tmp[0-9a-z]{1,7}$"),
-                                            QRegularExpression::DotMatchesEverythingOption);
-    return pattern.match(QString::fromLatin1(name)).hasMatch();
+// The random part that HiddenNameBeside gives: a 32-bit number in base 36.
+bool IsRandomPart(QStringView text) {
+    if (text.isEmpty() || text.size() > 7)
+        return false;
+    for (const QChar c : text)
+        if (!(c >= u'0' && c <= u'9') && !(c >= u'a' && c <= u'z'))
+            return false;
+    return true;
+}
+
+// The name of the file that a temporary named so was written for, if any.
+std::optional<QString> TargetOfTempName(const QString& name) {
+    if (!name.startsWith(u'.'))
+        return std::nullopt;  // most names, checked no further
+    const qsizetype marker = name.lastIndexOf(QStringLiteral(".tmp"));
+    if (marker < 2 || !IsRandomPart(QStringView(name).sliced(marker + 4)))
+        return std::nullopt;
+    return name.mid(1, marker - 1);
 }
 
 // An unnamed file is named through its /proc entry, which needs no privilege
@@ -45,10 +57,13 @@ bool LinkUnnamed(int fd, const QByteArray& name) {
     return linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
 }
 
-void RemoveLeftoversIn(const QByteArray& folder, bool withSubfolders, const std::function<bool(const QString&)>& keep) {
-    DIR* dir = opendir(folder.constData());
-    if (!dir)
+// Sweeps the open folder `folderFd`, which it closes.
+void RemoveLeftoversIn(int folderFd, bool withSubfolders, const std::function<bool(const QString&)>& keep) {
+    DIR* dir = fdopendir(folderFd);
+    if (!dir) {
+        close(folderFd);
         return;
+    }
     const int dirFd = dirfd(dir);
     std::vector<QByteArray> subfolders;
     while (const dirent* entry = readdir(dir)) {
@@ -63,7 +78,8 @@ void RemoveLeftoversIn(const QByteArray& folder, bool withSubfolders, const std:
                 subfolders.push_back(name);
             continue;
         }
-        if (!S_ISREG(status.st_mode) || !IsHiddenTempName(name) || (keep && keep(QFile::decodeName(name))))
+        const QString decoded = QFile::decodeName(name);
+        if (!S_ISREG(status.st_mode) || !TargetOfTempName(decoded) || (keep && keep(decoded)))
             continue;
         const int fd = openat(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
@@ -73,9 +89,13 @@ void RemoveLeftoversIn(const QByteArray& folder, bool withSubfolders, const std:
             unlinkat(dirFd, name.constData(), 0);
         close(fd);
     }
+    // Opened without following a link: one swapped in meanwhile is passed over.
+    for (const QByteArray& sub : subfolders) {
+        const int subFd = openat(dirFd, sub.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (subFd >= 0)
+            RemoveLeftoversIn(subFd, true, {});
+    }
     closedir(dir);
-    for (const QByteArray& sub : subfolders)
-        RemoveLeftoversIn(folder + '/' + sub, true, {});
 }
 }  // namespace
 
@@ -168,5 +188,9 @@ bool UnnamedFile::PublishReplacing() {
 
 void RemoveLeftoverTempFiles(const QString& folder, bool withSubfolders,
                              const std::function<bool(const QString&)>& keep) {
-    RemoveLeftoversIn(EncodedPath(folder), withSubfolders, keep);
+    const int folderFd = open(EncodedPath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0)
+        RemoveLeftoversIn(folderFd, withSubfolders, keep);
 }
+
+bool IsLeftoverTempNameOf(const QString& name, const QString& target) { return TargetOfTempName(name) == target; }

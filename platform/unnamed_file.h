@@ -46,9 +46,13 @@ private:
 // Removes the hidden temporary files that UnnamedFile leaves named when its
 // writer died (only for the instant between naming and renaming, or all the
 // time where the file system has no unnamed files), found in `folder` and,
-// with `withSubfolders`, in its sub-folders (links to folders are not
-// followed). A file that a live writer still holds is kept, and so is
-// every other file, and so are the files of `folder` itself for whose name
-// `keep` says true; it is asked only of names such a leftover could have.
+// with `withSubfolders`, at any depth of its sub-folders (links to folders
+// are not followed; `folder` itself is opened as given). A file that a live
+// writer still holds is kept, and so is every other file, and so are the
+// files of `folder` itself for whose name `keep` says true; it is asked
+// only of names such a leftover could have.
 void RemoveLeftoverTempFiles(const QString& folder, bool withSubfolders,
                              const std::function<bool(const QString&)>& keep = {});
+// True when `name` is that of a temporary file that UnnamedFile makes for a
+// file named `target` in the same folder.
+bool IsLeftoverTempNameOf(const QString& name, const QString& target);

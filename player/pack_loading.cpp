@@ -2,6 +2,7 @@
 // pack: the play folder refilled from the library, the window made top-most,
 // the first state's image, place, speeds, delay, bar edge and end position.
 #include "library/form2.h"
+#include "library/indexed_pack_files.h"
 #include "library/library_files.h"
 #include "library/list_box.h"
 #include "platform/balloon_hint.h"
@@ -34,7 +35,7 @@ void ExtractPack(int index) {
         if (listIni.ReadString(section, QStringLiteral("project_name"), QString()) != ListItem(Form2->ListBox2, index))
             continue;
         const QString path = listIni.ReadString(section, QStringLiteral("path"), QString());
-        TZipFile::ExtractZipFile(InstallDir + QStringLiteral("mult\\") + path, PlayFolder());
+        TZipFile::ExtractZipFile(library::PackFileOfSection(InstallDir, path), PlayFolder());
     }
 }
 

@@ -1,8 +1,9 @@
 #include "player/state_file.h"
 
 #include "library/form2.h"
+#include "library/library_files.h"
 
-QString PlayFolder() { return InstallDir + QStringLiteral("\\files\\"); }
+QString PlayFolder() { return library::PlayFolderOf(InstallDir); }
 
 QString StateFilePath() { return PlayFolder() + QStringLiteral("config.ini"); }
 
