@@ -102,3 +102,78 @@ TEST_F(StartUpCleanUp, AnImportJournalTakesBackOnlyAnUnregisteredFileOfMult) {
         EXPECT_EQ(Entries(install.Path()), QStringList({"list.ini", "mult", "outside.wdlp", "TEMP"}));
     }
 }
+
+// The file that loading opens for a section is kept however the section
+// spells its path, also when a journal names it, and also for a library
+// folder string without its final separator, whose packs lie in "<folder>mult".
+TEST(StartUpCleanUpOfMult, KeepsTheFileASectionNamesInAnySpelling) {
+    struct Case {
+        QString library;  // appended to the temporary folder
+        QByteArray path;
+        QString file;
+    };
+    const Case cases[] = {
+        {"", ".old.tmp1", "mult/.old.tmp1"},
+        {"", "./.old.tmp1", "mult/.old.tmp1"},
+        {"", "\\.old.tmp1", "mult/.old.tmp1"},
+        {"", "sub\\..\\.old.tmp1", "mult/.old.tmp1"},
+        {"", "down\\..\\..\\.old.tmp1", "mult/.old.tmp1"},
+        {"lib", ".old.tmp1", "libmult/.old.tmp1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.constData());
+        TempInstall install;
+        install.MakeDir("mult/sub/deeper");
+        ASSERT_TRUE(QFile::link("sub/deeper", install.FilePath("mult/down")));
+        install.MakeDir(c.library + "mult");
+        install.Write(c.library + "list.ini", "[conf]\r\ncol=1\r\n[project1]\r\nproject_name=Old\r\npath=" + c.path + "\r\n");
+        install.Write(c.file, "registered pack");
+        install.Write(c.library + "/.import", ".old.tmp1");
+
+        library::RemoveLeftoverFiles(install.Path() + c.library);
+
+        EXPECT_TRUE(install.Exists(c.file));
+        EXPECT_FALSE(install.Exists(c.library + "/.import"));
+    }
+}
+
+// Only what the program's own writers leave goes: in the library folder the
+// temporaries of the files it writes there, elsewhere those of any file, and
+// nothing behind a link out of the library folder.
+TEST(StartUpCleanUpOfLookAlikes, TakesOnlyTheWritersOwnTemporaries) {
+    TempInstall install;
+    TempInstall elsewhere;
+    const QStringList gone = {".list.ini.tmp1", ".playlist.txt.tmpzz", ".config.ini.tmp0", "..import.tmp1z141z3",
+                              "TEMP/sub/.1.gif.tmpab", "files/.config.ini.tmp9", "mult/.red.wdlp.tmpq"};
+    const QStringList kept = {".notes.tmp1", ".list.ini.tmpABC", ".list.ini.tmp12345678", ".list.ini.tmp",
+                              "list.ini.tmp1", "TEMP/out/.1.gif.tmp1", "files/.x", "mult/red.wdlp"};
+    const QStringList keptElsewhere = {".1.gif.tmp1", "sub/.2.gif.tmpa", ".red.wdlp.tmpq"};
+    install.MakeDir("TEMP/sub");
+    install.MakeDir("files");
+    install.MakeDir("mult");
+    elsewhere.MakeDir("sub");
+    ASSERT_TRUE(QFile::link(elsewhere.Path(), install.FilePath("TEMP/out")));
+    for (const QString& name : gone + kept)
+        install.Write(name, "x");
+    for (const QString& name : keptElsewhere)
+        elsewhere.Write(name, "x");
+
+    library::RemoveLeftoverFiles(install.Path());
+
+    for (const QString& name : gone)
+        EXPECT_FALSE(install.Exists(name)) << qPrintable(name);
+    for (const QString& name : kept)
+        EXPECT_TRUE(install.Exists(name)) << qPrintable(name);
+
+    // The work folders and "mult" themselves as links to another folder.
+    for (const QString& folder : {"TEMP", "files", "mult"}) {
+        SCOPED_TRACE(folder.toStdString());
+        ASSERT_TRUE(QDir(install.FilePath(folder)).removeRecursively());
+        ASSERT_TRUE(QFile::link(elsewhere.Path(), install.FilePath(folder)));
+
+        library::RemoveLeftoverFiles(install.Path());
+
+        for (const QString& name : keptElsewhere)
+            EXPECT_TRUE(elsewhere.Exists(name)) << qPrintable(name);
+    }
+}

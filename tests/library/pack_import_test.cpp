@@ -234,3 +234,47 @@ TEST_F(PackImport, AnIndexThatCannotBeWrittenKeepsItsContent) {
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("list.ini")));
     EXPECT_EQ(ListIni(), index);
 }
+
+// A registered pack whose file went missing is repaired by importing it
+// again: the duplicate message comes, and the copy stays where loading
+// looks for it.
+TEST_F(PackImport, AReimportOfARegisteredPackWhoseFileIsMissingKeepsTheCopy) {
+    WriteNamedPack(Chosen("red.wdlp"), "Red");
+    const QByteArray index = "[conf]\r\ncol=1\r\n[project1]\r\nproject_name=Red\r\npath=red.wdlp\r\n";
+    install.Write(QStringLiteral("list.ini"), index);
+
+    EXPECT_EQ(Import(Chosen("red.wdlp")), QStringList({"Такой мультик уже есть!"}));
+
+    EXPECT_TRUE(install.Read(QStringLiteral("mult/red.wdlp")) == ReadAll(Chosen("red.wdlp")));  // the stored pack
+    EXPECT_EQ(ListIni(), index);
+    EXPECT_FALSE(install.Exists(QStringLiteral(".import")));
+}
+
+// However a section spells the path of the file that loading opens, that
+// file is neither replaced nor taken back by an import of the same file name.
+TEST_F(PackImport, AStoredFileThatASectionNamesInAnySpellingIsKept) {
+    // "mult/down" leads to "mult/sub/deeper", so "down/../.." is "mult"
+    // itself, though as text it would be the library folder.
+    install.MakeDir(QStringLiteral("mult/sub/deeper"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("sub/deeper"), install.FilePath(QStringLiteral("mult/down"))));
+    WriteNamedPack(Chosen("red.wdlp"), "Red");
+    QDir().mkpath(Chosen("other"));
+    WriteNamedPack(Chosen("other/red.wdlp"), "Other");
+    const QString spellings[] = {"red.wdlp", "./red.wdlp", "\\red.wdlp", "/red.wdlp", "sub\\..\\red.wdlp",
+                                 "down\\..\\..\\red.wdlp"};
+    for (const QString& spelling : spellings) {
+        for (const QString& chosenFile : {Chosen("red.wdlp"), Chosen("other/red.wdlp")}) {
+            SCOPED_TRACE((spelling + u' ' + chosenFile).toStdString());
+            const QByteArray index = "[conf]\r\ncol=1\r\n[project1]\r\nproject_name=Red\r\npath=" +
+                                     spelling.toUtf8() + "\r\n";
+            install.Write(QStringLiteral("list.ini"), index);
+            install.Write(QStringLiteral("mult/red.wdlp"), ReadAll(Chosen("red.wdlp")));
+
+            // The stored file is imported, and its pack is registered already.
+            EXPECT_EQ(Import(chosenFile), QStringList({"Такой мультик уже есть!"}));
+
+            EXPECT_TRUE(install.Read(QStringLiteral("mult/red.wdlp")) == ReadAll(Chosen("red.wdlp")));  // the stored pack
+            EXPECT_EQ(ListIni(), index);
+        }
+    }
+}
