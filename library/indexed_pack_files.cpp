@@ -3,6 +3,7 @@
 #include "library/library_files.h"
 #include "platform/errors.h"
 #include "platform/file_system.h"
+#include "platform/ini_document.h"
 #include "platform/ini_file.h"
 
 #include <QFileInfo>
@@ -33,8 +34,8 @@ QString ImportedPackFile(const QString& libraryDir, const QString& fileName) {
 
 std::optional<IndexedPackFiles> IndexedPackFiles::Read(const QString& libraryDir) {
     const QString indexPath = libraryDir + QStringLiteral("list.ini");
-    const TIniFile index(indexPath);
-    const QStringList sections = index.ReadSections();
+    const std::shared_ptr<const IniDocument> index = TIniFile(indexPath).Content();
+    const QStringList sections = index->SectionsWithKeys();
     if (sections.isEmpty() && !IndexReadable(indexPath))
         return std::nullopt;
     IndexedPackFiles named;
@@ -44,7 +45,7 @@ std::optional<IndexedPackFiles> IndexedPackFiles::Read(const QString& libraryDir
     for (const int number : PresentProjectNumbers(sections, 0)) {
         const QString section = QStringLiteral("project") + QString::number(number);
         // Read as loading reads it: without "path" it names "mult\" itself.
-        const QString path = index.ReadString(section, QStringLiteral("path"), QString());
+        const QString path = index->Value(section, QStringLiteral("path")).value_or(QString());
         if (seen.contains(path))
             continue;
         seen.insert(path);

@@ -133,8 +133,11 @@ void ChangeLibraryIndex(const QString& libraryDir, const std::function<void(IniD
     TIniFile(libraryDir + QStringLiteral("list.ini")).Rewrite([&](IniDocument& index) {
         edit(index);
         const int col = index.IntegerValue(QStringLiteral("conf"), QStringLiteral("col")).value_or(0);
+        const std::map<int, int> renumbered = Renumbering(col, index.SectionsWithKeys());
+        if (renumbered.empty())
+            return;
         QStringList lines = index.Lines();
-        RenumberHeaderLines(lines, Renumbering(col, index.SectionsWithKeys()));
+        RenumberHeaderLines(lines, renumbered);
         index = IniDocument(std::move(lines));
     });
 }

@@ -96,34 +96,48 @@ IniDocument::IniDocument(QStringList lines) : lines_(std::move(lines)) { Reindex
 void IniDocument::Reindex() {
     sections_.clear();
     sectionsWithKeys_.clear();
-    QString current;      // folded name of the section the lines belong to
-    bool first = false;   // that section is the first of its name
-    bool listed = false;  // and already holds a key
-    QString shownName;
-    for (qsizetype i = 0; i < lines_.size(); ++i) {
-        const ParsedLine line = Parse(lines_[i]);
-        if (line.kind == ParsedLine::Header) {
-            current = Folded(line.name);
-            first = !sections_.contains(current);
-            if (first)
-                sections_.insert(current, {});
-            shownName = line.name;
-            listed = false;
-        } else if (line.kind == ParsedLine::Entry && first) {
-            QHash<QString, qsizetype>& keys = sections_[current].keys;
-            const QString key = Folded(line.name);
-            if (!keys.contains(key))
-                keys.insert(key, i);
-            if (!listed) {
-                sectionsWithKeys_.append(shownName);
-                listed = true;
-            }
+    cursor_ = {};
+    for (qsizetype i = 0; i < lines_.size(); ++i)
+        IndexLine(i);
+}
+
+void IniDocument::IndexLine(qsizetype i) {
+    const ParsedLine line = Parse(lines_[i]);
+    if (line.kind == ParsedLine::Header) {
+        cursor_.current = Folded(line.name);
+        cursor_.first = !sections_.contains(cursor_.current);
+        if (cursor_.first)
+            sections_.insert(cursor_.current, {i, {}});
+        cursor_.shownName = line.name;
+        cursor_.listed = false;
+    } else if (line.kind == ParsedLine::Entry && cursor_.first) {
+        QHash<QString, qsizetype>& keys = sections_[cursor_.current].keys;
+        const QString key = Folded(line.name);
+        if (!keys.contains(key))
+            keys.insert(key, i);
+        if (!cursor_.listed) {
+            sectionsWithKeys_.append(cursor_.shownName);
+            cursor_.listed = true;
         }
     }
 }
 
+void IniDocument::Append(const QString& line) {
+    lines_.append(line);
+    IndexLine(lines_.size() - 1);
+}
+
 IniDocument::Span IniDocument::FindSection(const QString& section, qsizetype from) const {
     Span span;
+    if (from < 0) {
+        // The first section of the name is indexed: only its own lines are read.
+        const auto found = sections_.constFind(Folded(section));
+        if (found == sections_.constEnd()) {
+            span.end = lines_.size();
+            return span;
+        }
+        from = found->header;
+    }
     for (qsizetype i = from; i < lines_.size(); ++i) {
         const ParsedLine line = Parse(lines_[i]);
         if (line.kind != ParsedLine::Header)
@@ -182,18 +196,17 @@ bool IniDocument::SetValue(const QString& section, const QString& key, const QSt
     const QString text = OneLine(value);
     const Span span = FindSection(OneLine(section));
     if (span.header < 0) {
-        lines_.append(u'[' + OneLine(section) + u']');
-        lines_.append(name + u'=' + text);
-        Reindex();
+        Append(u'[' + OneLine(section) + u']');
+        Append(name + u'=' + text);
         return true;
     }
     const qsizetype index = FindKey(span, name);
     if (index >= 0) {
+        // The same name before the "=": the line keeps its place in the index.
         const QString line = Parse(lines_[index]).name + u'=' + text;
         if (lines_[index] == line)
             return false;
         lines_[index] = line;
-        Reindex();
         return true;
     }
     // After the section's last line that is not blank, so blank lines that
@@ -201,8 +214,12 @@ bool IniDocument::SetValue(const QString& section, const QString& key, const QSt
     qsizetype at = span.end;
     while (at > span.header + 1 && TrimBlanks(lines_[at - 1]).isEmpty())
         --at;
-    lines_.insert(at, name + u'=' + text);
-    Reindex();
+    if (at == lines_.size()) {
+        Append(name + u'=' + text);
+    } else {
+        lines_.insert(at, name + u'=' + text);
+        Reindex();
+    }
     return true;
 }
 

@@ -51,14 +51,31 @@ private:
     };
     // What a lookup needs of the first section of one name.
     struct IndexedSection {
+        qsizetype header = -1;           // line of its "[name]"
         QHash<QString, qsizetype> keys;  // folded key name -> line of its first entry
     };
+    // Where the pass over the lines stands: the section the next line
+    // belongs to.
+    struct IndexCursor {
+        QString current;      // folded name of that section
+        bool first = false;   // that section is the first of its name
+        bool listed = false;  // and already holds a key
+        QString shownName;
+    };
 
-    Span FindSection(const QString& section, qsizetype from = 0) const;
+    // The first section of the name, found through the index; or, from a
+    // line on, the next one, found by reading the lines.
+    Span FindSection(const QString& section, qsizetype from = -1) const;
     qsizetype FindKey(const Span& span, const QString& key) const;
     void Reindex();
+    void IndexLine(qsizetype i);
+    // Lines appended at the end go on with the pass where it stood, so the
+    // usual writes (a new section, a key added to the last one, a value
+    // changed in place) never index the whole file again.
+    void Append(const QString& line);
 
     QStringList lines_;
     QHash<QString, IndexedSection> sections_;  // folded section name -> its first section
     QStringList sectionsWithKeys_;
+    IndexCursor cursor_;  // after the last line
 };

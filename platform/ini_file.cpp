@@ -165,6 +165,8 @@ bool TIniFile::SectionExists(const QString& section) const { return LoadForReadi
 
 QStringList TIniFile::ReadSections() const { return LoadForReading(path_)->SectionsWithKeys(); }
 
+std::shared_ptr<const IniDocument> TIniFile::Content() const { return LoadForReading(path_); }
+
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
     Update(path_, [&](IniDocument& ini) { return ini.SetValue(section, key, value); });
 }

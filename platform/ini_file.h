@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class IniDocument;
 
@@ -33,6 +34,8 @@ public:
     bool SectionExists(const QString& section) const;
     // Names of the sections that hold at least one key, in file order.
     QStringList ReadSections() const;
+    // The whole content as it is now, for a caller that reads many values.
+    std::shared_ptr<const IniDocument> Content() const;
 
     // Updates the key in place, or appends it to its section, or appends a
     // new section at the end. Raises IniWriteError naming the file when the
