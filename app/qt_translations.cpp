@@ -1,11 +1,17 @@
 #include "app/qt_translations.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QPointer>
 #include <QTranslator>
 
 bool InstallQtTranslations(const QLocale& locale) {
+    // Qt takes the layout direction from the translation (right-to-left for
+    // Hebrew, Arabic, Persian) at each language change unless the application
+    // set one: the windows keep their left-to-right layout, only Qt's texts
+    // follow the locale.
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     // One translator at a time, owned by the application.
     static QPointer<QTranslator> installed;
     if (installed) {

@@ -14,8 +14,12 @@ constexpr quint32 kPathFolderEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN
 // The file's folder: the file may also be written by its name.
 constexpr quint32 kFileFolderEvents = kPathFolderEvents | IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE;
 // The file's inode: written through another path (a hard link), or its link
-// count changed (removed, or renamed over).
-constexpr quint32 kFileEvents = IN_MODIFY | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_DONT_FOLLOW;
+// count changed (removed, or renamed over). A write through a shared mapping
+// or by asynchronous I/O raises no IN_MODIFY, only IN_CLOSE_WRITE at the
+// close, which the folder's watch reports only when the file was opened by
+// that folder's name.
+constexpr quint32 kFileEvents =
+    IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF | IN_DONT_FOLLOW;
 // Events about the watched inode itself, or the end of its watch.
 constexpr quint32 kSelfEvents = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT;
 

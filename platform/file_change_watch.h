@@ -22,9 +22,15 @@
 // files on a network or FUSE file system without local events). A caller
 // must then compare the file itself at every read.
 //
-// Writes through a shared memory mapping raise no events; nothing here
-// sees them. Not thread-safe: the caller serialises the calls. The events
-// are only read by Drain(), so an idle program is never woken by them.
+// Writes through a shared memory mapping or by asynchronous I/O (io_submit)
+// raise no modify event: they are seen only once the writer's open file is
+// closed for the last time (the close event), which for a mapping is when
+// both its descriptor is closed and the mapping is gone, at the latest when
+// the writer ends. Until then, as while a writer keeps its mapping, such
+// writes are unseen: MayHaveChanged() does not report them.
+//
+// Not thread-safe: the caller serialises the calls. The events are only
+// read by Drain(), so an idle program is never woken by them.
 class FileChangeWatch {
 public:
     using Id = quint64;  // 0: no watch

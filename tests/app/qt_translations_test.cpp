@@ -1,5 +1,6 @@
 // Qt's own texts of the real open and colour dialogs follow the locale: in
-// Russian under a Russian one, in English under an English one or none.
+// Russian under a Russian one, in English under an English one or none. The
+// layout stays left-to-right under every locale, a right-to-left one too.
 #include "app/qt_translations.h"
 #include "platform/color_dialog.h"
 #include "platform/file_dialog.h"
@@ -8,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -70,17 +72,20 @@ TEST_F(QtTranslations, DialogsSpeakTheGivenLocalesLanguage) {
     }
 }
 
-// The child of the next test: the dialogs as the program's start-up leaves
-// them, with the locale of the environment.
-TEST(QtTranslationsChild, PrintsTheDialogsTexts) {
+// The child of the next test: the dialogs and the layout direction as the
+// program's start-up leaves them, with the locale of the environment.
+TEST(QtTranslationsChild, PrintsTheDialogsTextsAndLayoutDirection) {
     if (qEnvironmentVariableIsEmpty("MORVALLIN_TRANSLATIONS_CHILD"))
         GTEST_SKIP() << "run by QtTranslations.FollowTheEnvironmentsLocale";
     InstallQtTranslations();
     std::printf("texts=%s\n", ShownDialogTexts().toUtf8().constData());
+    std::printf("direction=%s\n", QGuiApplication::layoutDirection() == Qt::LeftToRight ? "LTR" : "RTL");
 }
 
 // The user's locale comes from LANG (or LC_ALL), which the process reads as
 // it starts: each case runs this test program again in the given locale.
+// Qt's translation of a right-to-left language would also turn the layout
+// of every window right-to-left.
 TEST_F(QtTranslations, FollowTheEnvironmentsLocale) {
     const struct {
         QString lang;
@@ -89,6 +94,9 @@ TEST_F(QtTranslations, FollowTheEnvironmentsLocale) {
         {QStringLiteral("ru_RU.UTF-8"), kRussian},
         {QStringLiteral("en_GB.UTF-8"), kEnglish},
         {QStringLiteral("C"), kEnglish},
+        {QStringLiteral("he_IL.UTF-8"), QStringLiteral("פתיחה|&פתח|בחר צבע")},
+        {QStringLiteral("ar_EG.UTF-8"), QStringLiteral("افتح|ا&فتح|اختر لونًا")},
+        {QStringLiteral("fa_IR.UTF-8"), QStringLiteral("بازکردن|&بازکردن|انتخاب رنگ")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lang.toStdString());
@@ -105,5 +113,6 @@ TEST_F(QtTranslations, FollowTheEnvironmentsLocale) {
         const QString output = QString::fromUtf8(child.readAllStandardOutput());
         EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
         EXPECT_TRUE(output.contains(QStringLiteral("texts=") + c.texts + u'\n')) << output.toStdString();
+        EXPECT_TRUE(output.contains(QStringLiteral("direction=LTR\n"))) << output.toStdString();
     }
 }

@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QThread>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -205,6 +207,22 @@ void RewriteInPlace(const QString& path, const QByteArray& text, const struct st
     ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), set, 0), 0);
 }
 
+// Writes `text` over the file, which has its size, through a shared memory
+// mapping: the descriptor is closed before the write, the mapping after it.
+// Such a write raises no modify event, only the close when the mapping goes.
+void WriteThroughSharedMapping(const QString& path, const QByteArray& text) {
+    const int fd = open(QFile::encodeName(path).constData(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    struct stat status {};
+    ASSERT_EQ(fstat(fd, &status), 0);
+    ASSERT_EQ(status.st_size, text.size());
+    void* mapped = mmap(nullptr, size_t(text.size()), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    ASSERT_EQ(close(fd), 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    memcpy(mapped, text.constData(), size_t(text.size()));
+    ASSERT_EQ(munmap(mapped, size_t(text.size())), 0);
+}
+
 // Another process writes `text` to a new file with the times of `times`
 // and renames it over `path`, as an editor saves.
 void RenameOverFromAnotherProcess(const QString& path, const QByteArray& text, const struct stat& times) {
@@ -234,7 +252,7 @@ qint64 BytesReadByThisProcess() {
 // Reads reuse the parsed file only while it is unchanged: every kind of
 // change on disk is seen by the next read of the same reader, also one that
 // keeps the size and times: in place through a hard link in another folder,
-// or a rename-over by another process. The reader goes once through the
+// also through a shared mapping of it, or a rename-over by another process. The reader goes once through the
 // real folder (kept in step by change events) and once through a symbolic
 // link to it (compared byte for byte at every read).
 TEST(TIniFile, EveryChangeOnDiskIsSeenByTheNextRead) {
@@ -255,6 +273,8 @@ TEST(TIniFile, EveryChangeOnDiskIsSeenByTheNextRead) {
         const Change changes[] = {
             {"rewritten in place through a hard link in another folder, same size and times",
              [&] { RewriteInPlace(alias, "[conf]\ncol=8\n", before); }, "8"},
+            {"written through a shared mapping of a hard link in another folder, same size",
+             [&] { WriteThroughSharedMapping(alias, "[conf]\ncol=m\n"); }, "m"},
             {"rewritten in place, same size", [&] {
                  QFile f(file);
                  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
