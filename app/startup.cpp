@@ -56,9 +56,11 @@ void DestroyWindows() {
 
 int RunProgram(int argc, char** argv) {
     PreferX11Platform();
-    if (!DisplayCanOpen(argc, argv))
+    DisplayCheck display(argc, argv);
+    if (!display.CanOpen())
         return 1;
     Application app(argc, argv);
+    display.Release();  // Qt has its own connection now
     SaveAndEndOnSessionSignals();
     if (!RunAsOnlyCopyOfLibrary())
         return 0;

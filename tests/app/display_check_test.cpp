@@ -64,7 +64,7 @@ private:
 bool CanOpen(std::vector<const char*> arguments) {
     arguments.insert(arguments.begin(), "morvallin");
     arguments.push_back(nullptr);
-    return DisplayCanOpen(static_cast<int>(arguments.size()) - 1, const_cast<char**>(arguments.data()));
+    return DisplayCheck(static_cast<int>(arguments.size()) - 1, const_cast<char**>(arguments.data())).CanOpen();
 }
 }  // namespace
 
