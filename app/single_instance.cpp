@@ -3,6 +3,7 @@
 #include "app/form3.h"
 #include "library/form2.h"
 #include "platform/file_system.h"
+#include "platform/flock_holder.h"
 #include "platform/registry.h"
 #include "platform/signal_notifier.h"
 
@@ -12,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -41,33 +43,29 @@ bool RunAsOnlyCopyOfLibrary() {
     if (folder.isEmpty())
         return true;
     const QByteArray lockPath = QFile::encodeName(NativePath(folder + QStringLiteral("\\.lock")));
-    // Kept open, never closed, for as long as the process lives: closing any
-    // descriptor of the file would drop the lock.
+    // Kept open, never closed, for as long as the process lives. The lock
+    // belongs to this open file, not to the process: another descriptor of
+    // the file that the process opens and closes (Qt's file dialog reads each
+    // file of the folder it shows) leaves it alone, as a record lock would not.
     const int fd = open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return true;
-    struct flock lock = {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    if (fcntl(fd, F_SETLK, &lock) == 0)
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
         return true;
-    if (errno != EACCES && errno != EAGAIN) {
+    if (errno != EWOULDBLOCK) {
         close(fd);
         return true;  // a file system without locks
     }
 
-    struct flock holder = {};
-    holder.l_type = F_WRLCK;
-    holder.l_whence = SEEK_SET;
-    const bool holderKnown = fcntl(fd, F_GETLK, &holder) == 0 && holder.l_type != F_UNLCK && holder.l_pid > 0;
+    const pid_t holder = FlockHolder(fd);
     close(fd);
     // Delivery is all a signal can tell: a copy still creating its windows
     // has no settings window to show yet and lets the request go.
-    if (holderKnown && kill(holder.l_pid, kShowSettingsSignal) == 0)
+    if (holder > 0 && kill(holder, kShowSettingsSignal) == 0)
         std::fprintf(stderr,
                      "Morvallin already runs on the library %s (process %d); it was asked to show its settings "
                      "window.\n",
-                     qPrintable(NativePath(folder)), static_cast<int>(holder.l_pid));
+                     qPrintable(NativePath(folder)), static_cast<int>(holder));
     else
         std::fprintf(stderr, "Morvallin already runs on the library %s.\n", qPrintable(NativePath(folder)));
     return false;

@@ -47,17 +47,8 @@ click_at 30 22
 
 # "+": the file dialog opens in the packs' folder; the file name is typed.
 click_at 127 195
-dialog=""
-for _ in $(seq 50); do
-    dialog=$(xdotool search --onlyvisible --name '.' 2>/dev/null | while read -r id; do
-        [ "$id" = "$settings" ] && continue
-        eval "$(xdotool getwindowgeometry --shell "$id")"
-        [ "$WIDTH" -gt 300 ] && [ "$WIDTH" -lt 1920 ] && [ "$HEIGHT" -gt 200 ] && echo "$id"
-    done | head -1 || true)
-    [ -n "$dialog" ] && break
-    sleep 0.1
-done
-[ -n "$dialog" ] || fail "the file dialog did not open"
+e2e_wait_for_file_dialog "$settings" || fail "the file dialog did not open"
+dialog=$E2E_FILE_DIALOG
 title=$(xdotool getwindowname "$dialog")
 [ "$title" = "Открыть" ] || fail "the file dialog's title is \"$title\", not Russian"
 eval "$(xdotool getwindowgeometry --shell "$dialog")"

@@ -73,6 +73,24 @@ wait_for() {
     return 1
 }
 
+# Waits up to five seconds for a dialog of Qt's file dialog's size to show
+# beside the window given (the settings window) and sets E2E_FILE_DIALOG to it.
+# Usage: e2e_wait_for_file_dialog OWNER_WINDOW
+e2e_wait_for_file_dialog() {
+    local owner=$1
+    E2E_FILE_DIALOG=""
+    for _ in $(seq 50); do
+        E2E_FILE_DIALOG=$(xdotool search --onlyvisible --name '.' 2>/dev/null | while read -r id; do
+            [ "$id" = "$owner" ] && continue
+            eval "$(xdotool getwindowgeometry --shell "$id")"
+            [ "$WIDTH" -gt 300 ] && [ "$WIDTH" -lt 1920 ] && [ "$HEIGHT" -gt 200 ] && echo "$id"
+        done | head -1 || true)
+        [ -n "$E2E_FILE_DIALOG" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # A 64 x 64 GIF of two frames: a red square from (8, 8) to (55, 55) on the
 # colour key, which the program shows see-through.
 # Usage: e2e_red_square_gif FILE
