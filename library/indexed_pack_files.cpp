@@ -1,6 +1,7 @@
 #include "library/indexed_pack_files.h"
 
 #include "library/library_files.h"
+#include "library/library_paths.h"
 #include "platform/errors.h"
 #include "platform/file_system.h"
 #include "platform/ini_document.h"
@@ -11,34 +12,28 @@
 namespace library {
 
 namespace {
-// Whether the index is missing or can be read; an index that reads as empty
-// may be either, or a file the process may not read.
+// An index that reads as empty may be empty, missing, or a file the process
+// may not read (a folder, no permission); the INI service takes a link to
+// nowhere for a missing file, and so does this.
 bool IndexReadable(const QString& indexPath) {
     try {
         ReadWholeFile(indexPath);
         return true;
     } catch (const FileOpenError&) {
-        const QFileInfo file(NativePath(indexPath));
-        return !file.exists() && !file.isSymLink();
+        return !QFileInfo::exists(NativePath(indexPath));
     }
 }
 }  // namespace
 
-QString PackFileOfSection(const QString& libraryDir, const QString& path) {
-    return libraryDir + QStringLiteral("mult\\") + path;
-}
-
-QString ImportedPackFile(const QString& libraryDir, const QString& fileName) {
-    return libraryDir + QStringLiteral("\\mult\\") + fileName;
-}
-
-std::optional<IndexedPackFiles> IndexedPackFiles::Read(const QString& libraryDir) {
+IndexedPackFiles IndexedPackFiles::Read(const QString& libraryDir) {
     const QString indexPath = libraryDir + QStringLiteral("list.ini");
     const std::shared_ptr<const IniDocument> index = TIniFile(indexPath).Content();
     const QStringList sections = index->SectionsWithKeys();
-    if (sections.isEmpty() && !IndexReadable(indexPath))
-        return std::nullopt;
     IndexedPackFiles named;
+    if (sections.isEmpty()) {
+        named.readable_ = IndexReadable(indexPath);
+        return named;
+    }
     // Many sections may give the same text (one file shared by several
     // packs): each text is resolved once.
     QSet<QString> seen;
@@ -49,16 +44,13 @@ std::optional<IndexedPackFiles> IndexedPackFiles::Read(const QString& libraryDir
         if (seen.contains(path))
             continue;
         seen.insert(path);
-        named.files_.insert(FileIdentity(PackFileOfSection(libraryDir, path)));
+        named.entries_.unite(EntriesOpenedThrough(PackFileOfSection(libraryDir, path)));
     }
     return named;
 }
 
-bool IndexedPackFiles::Names(const QString& path) const { return files_.contains(FileIdentity(path)); }
-
-bool MayBeNamedByIndex(const QString& libraryDir, const QString& path) {
-    const std::optional<IndexedPackFiles> named = IndexedPackFiles::Read(libraryDir);
-    return !named || named->Names(path);
+bool IndexedPackFiles::MayName(const QString& path) const {
+    return !readable_ || entries_.contains(DirectoryEntryKey(path));
 }
 
 }  // namespace library

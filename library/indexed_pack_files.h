@@ -4,39 +4,34 @@
 #include <QSet>
 #include <QString>
 
-#include <optional>
-
 // Which stored pack files the library index names. A section's "path" is
-// read as loading reads it: the archive libraryDir + "mult\" + path, however
+// read as loading reads it, the archive libraryDir + "mult\" + path, however
 // the path is spelled ("red.wdlp", "./red.wdlp", "\red.wdlp", through a
-// folder link inside "mult\"). Files are compared as files, not as texts:
-// by device and inode where the file exists, else by the path with its
-// folder resolved, as the kernel would open it.
+// folder link inside "mult\"). What counts is the folder entries that
+// opening it goes through (its name, and the names a symbolic link there
+// leads to): folders are compared as files, by device and inode, not as
+// texts. Replacing or removing any other entry (another hard link of the
+// file, a link to it) changes nothing that loading opens.
 namespace library {
-
-// The archive that loading extracts for a section whose "path" is `path`.
-QString PackFileOfSection(const QString& libraryDir, const QString& path);
-// Where the import puts its copy of a chosen file named `fileName`.
-QString ImportedPackFile(const QString& libraryDir, const QString& fileName);
 
 class IndexedPackFiles {
 public:
-    // The files named by the present "projectN" sections (any N, even above
+    // The entries named by the present "projectN" sections (any N, even above
     // "col", which a renumbering or a hand edit can bring into play) of
-    // libraryDir + "list.ini"; a missing index names none. Nothing when the
-    // index is there but cannot be read: then no stored file may be taken
-    // for one that the index does not name.
-    static std::optional<IndexedPackFiles> Read(const QString& libraryDir);
+    // libraryDir + "list.ini". A missing index (or a link to nowhere, which
+    // reads and is written as missing) names none.
+    static IndexedPackFiles Read(const QString& libraryDir);
 
-    // True when loading would open the file at `path` for some section.
-    bool Names(const QString& path) const;
+    // False when the index is there but cannot be read: then any stored
+    // file may be one that it names.
+    bool Readable() const { return readable_; }
+    // True when loading may open a file through the entry at `path` for some
+    // section; always when the index cannot be read.
+    bool MayName(const QString& path) const;
 
 private:
-    QSet<QByteArray> files_;  // FileKey() of each named file
+    bool readable_ = true;
+    QSet<QByteArray> entries_;  // DirectoryEntryKey() of each named entry
 };
-
-// True unless the index is readable and names no file at `path`: what to
-// ask before replacing or deleting a stored file.
-bool MayBeNamedByIndex(const QString& libraryDir, const QString& path);
 
 }  // namespace library

@@ -1,7 +1,7 @@
 #include "library/leftover_files.h"
 
 #include "library/indexed_pack_files.h"
-#include "library/library_files.h"
+#include "library/library_paths.h"
 #include "platform/errors.h"
 #include "platform/file_system.h"
 #include "platform/unnamed_file.h"
@@ -41,20 +41,14 @@ bool IsPlainFileName(const QString& name) {
 class IndexedPackFilesOnDemand {
 public:
     explicit IndexedPackFilesOnDemand(const QString& libraryDir) : libraryDir_(libraryDir) {}
-    // Nothing when the index cannot be read.
-    const std::optional<library::IndexedPackFiles>& Get() {
-        if (!read_) {
+    const library::IndexedPackFiles& Get() {
+        if (!files_)
             files_ = library::IndexedPackFiles::Read(libraryDir_);
-            read_ = true;
-        }
-        return files_;
+        return *files_;
     }
-    // True unless the index is readable and names no file at `path`.
-    bool MayName(const QString& path) { return !Get() || Get()->Names(path); }
 
 private:
     QString libraryDir_;
-    bool read_ = false;
     std::optional<library::IndexedPackFiles> files_;
 };
 
@@ -68,12 +62,11 @@ void FinishUnfinishedImport(const QString& libraryDir, IndexedPackFilesOnDemand&
     } catch (const FileOpenError&) {
         return;  // no import was under way
     }
-    if (!indexed.Get())
+    if (!indexed.Get().Readable())
         return;
     const QString name = content ? QString::fromUtf8(*content) : QString();
     const QString copy = library::ImportedPackFile(libraryDir, name);
-    if (IsPlainFileName(name) && IsFolderNotLink(library::ImportedPackFile(libraryDir, QString())) &&
-        !indexed.MayName(copy))
+    if (IsPlainFileName(name) && IsFolderNotLink(library::PackStore(libraryDir)) && !indexed.Get().MayName(copy))
         DeleteOneFile(copy);
     DeleteOneFile(journal);
 }
@@ -92,10 +85,9 @@ void RemoveLeftoverFiles(const QString& libraryDir) {
     });
     IndexedPackFilesOnDemand indexed(libraryDir);
     FinishUnfinishedImport(libraryDir, indexed);
-    const QString mult = ImportedPackFile(libraryDir, QString());
-    if (IsFolderNotLink(mult))
-        RemoveLeftoverTempFiles(mult, false, [&](const QString& name) {
-            return indexed.MayName(ImportedPackFile(libraryDir, name));
+    if (IsFolderNotLink(PackStore(libraryDir)))
+        RemoveLeftoverTempFiles(PackStore(libraryDir), false, [&](const QString& name) {
+            return indexed.Get().MayName(ImportedPackFile(libraryDir, name));
         });
     for (const QString& workFolder : {ImportFolder(libraryDir), PlayFolderOf(libraryDir)})
         if (IsFolderNotLink(workFolder))

@@ -99,10 +99,6 @@ std::set<int> PresentProjectNumbers(const QStringList& sectionsWithKeys, int low
     return numbers;
 }
 
-QString ImportFolder(const QString& libraryDir) { return libraryDir + QStringLiteral("TEMP\\"); }
-
-QString PlayFolderOf(const QString& installDir) { return installDir + QStringLiteral("\\files\\"); }
-
 void DeleteFilesFromPath(const QString& APath) {
     FileSearch search;
     bool found = search.FindFirst(APath + QStringLiteral("\\*.*"), kOrdinaryFilesMask);

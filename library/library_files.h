@@ -25,11 +25,6 @@ inline int WrappingAdd(int value, int delta) {
     return static_cast<int>(static_cast<unsigned>(value) + static_cast<unsigned>(delta));
 }
 
-// The import's work folder, libraryDir + "TEMP\", and the play folder,
-// installDir + "\files\", where packs are extracted.
-QString ImportFolder(const QString& libraryDir);
-QString PlayFolderOf(const QString& installDir);
-
 // Deletes the ordinary files of a folder. Hidden files, sub-folders and what
 // they hold stay, and so does the folder itself. A missing folder, or a file
 // that cannot be deleted, passes silently. `APath` ends with "\" as the

@@ -6,6 +6,7 @@
 #include "library/indexed_pack_files.h"
 #include "library/leftover_files.h"
 #include "library/library_files.h"
+#include "library/library_paths.h"
 #include "platform/file_dialog.h"
 #include "platform/file_system.h"
 #include "platform/ini_document.h"
@@ -52,15 +53,15 @@ void TForm2::OpenDialog1CanClose(bool& CanClose) {
     const QString chosen = OpenDialog1->FileName;
     const QString fileName = IniDocument::ReadBackForm(FileNameOnly(chosen));
     const QString stored = library::ImportedPackFile(LibraryDir, fileName);
-    const bool named = library::MayBeNamedByIndex(LibraryDir, stored);
+    const bool mayBeNamed = library::IndexedPackFiles::Read(LibraryDir).MayName(stored);
     // Only a name new to "mult\" is journalled: a file that stood there
     // before the import is no stray of it.
     std::optional<library::ImportJournal> journal;
-    if (!named && !PathTaken(stored))
+    if (!mayBeNamed && !PathTaken(stored))
         journal.emplace(LibraryDir, fileName);
-    const bool copied = named ? CopyFileNoOverwrite(chosen, stored) : CopyFileReplacing(chosen, stored);
+    const bool copied = mayBeNamed ? CopyFileNoOverwrite(chosen, stored) : CopyFileReplacing(chosen, stored);
     const auto takeBackUnnamedCopy = [&] {
-        if (copied && !library::MayBeNamedByIndex(LibraryDir, stored))
+        if (copied && !library::IndexedPackFiles::Read(LibraryDir).MayName(stored))
             DeleteOneFile(stored);
     };
     bool registered = false;

@@ -173,17 +173,33 @@ std::optional<QByteArray> ReadWholeFileUpTo(const QString& path, qint64 maxBytes
     return bytes;
 }
 
-QByteArray FileIdentity(const QString& path) {
-    const QByteArray native = EncodedPath(path);
-    struct stat status {};
-    if (stat(native.constData(), &status) == 0)
-        return "file:" + QByteArray::number(static_cast<quint64>(status.st_dev)) + ':' +
-               QByteArray::number(static_cast<quint64>(status.st_ino));
-    // Missing (or a dangling link): its folder as the kernel resolves it.
-    const qsizetype slash = native.lastIndexOf('/');
-    const QByteArray name = native.mid(slash + 1);
-    char resolved[PATH_MAX];
-    if (realpath(FolderOf(native).constData(), resolved))
-        return "path:" + QByteArray(resolved) + '/' + name;
-    return "path:" + native;
+namespace {
+QByteArray EntryKeyOfNative(QByteArray native) {
+    while (native.size() > 1 && native.endsWith('/'))
+        native.chop(1);
+    const QByteArray name = native.mid(native.lastIndexOf('/') + 1);
+    struct stat folder {};
+    if (stat(FolderOf(native).constData(), &folder) != 0)
+        return "path:" + native;  // nothing can be opened there
+    return QByteArray::number(static_cast<quint64>(folder.st_dev)) + ':' +
+           QByteArray::number(static_cast<quint64>(folder.st_ino)) + '/' + name;
+}
+}  // namespace
+
+QByteArray DirectoryEntryKey(const QString& path) { return EntryKeyOfNative(EncodedPath(path)); }
+
+QSet<QByteArray> EntriesOpenedThrough(const QString& path) {
+    QSet<QByteArray> entries;
+    QByteArray native = EncodedPath(path);
+    // As many links as the kernel follows before it gives up (ELOOP).
+    for (int hop = 0; hop <= 40; ++hop) {
+        entries.insert(EntryKeyOfNative(native));
+        char target[PATH_MAX];
+        const ssize_t length = readlink(native.constData(), target, sizeof target);
+        if (length <= 0)
+            break;  // no link: the file itself, or nothing
+        const QByteArray to(target, length);
+        native = to.startsWith('/') ? to : FolderOf(native) + '/' + to;
+    }
+    return entries;
 }

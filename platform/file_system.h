@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -43,11 +44,16 @@ QByteArray ReadWholeFile(const QString& path);
 // more than maxBytes + 1 bytes are ever held) and gives nothing.
 std::optional<QByteArray> ReadWholeFileUpTo(const QString& path, qint64 maxBytes);
 
-// A key that two paths share exactly when opening them would open the same
-// file: the device and inode of an existing file (through links, hard links
-// too), else the path with its folder resolved as the kernel resolves it
-// ("." and ".." after links, not as text) and its last name as given.
-QByteArray FileIdentity(const QString& path);
+// A key that two paths share exactly when they name the same entry of the
+// same folder: the folder as the kernel resolves it ("." and ".." after
+// links, not as text; compared by device and inode) and the last name as
+// given, a link at that name not followed. The entry need not exist.
+QByteArray DirectoryEntryKey(const QString& path);
+// The keys of the entries that opening `path` goes through to its file: its
+// own, and where that is a symbolic link, the entries of the link's target
+// in turn. Replacing or removing any other entry leaves what it opens alone
+// (another hard link of the file too).
+QSet<QByteArray> EntriesOpenedThrough(const QString& path);
 
 // File attributes as the folder search reports them.
 enum FileAttribute : unsigned {

@@ -127,17 +127,15 @@ void IniDocument::Append(const QString& line) {
     IndexLine(lines_.size() - 1);
 }
 
-IniDocument::Span IniDocument::FindSection(const QString& section, qsizetype from) const {
+IniDocument::Span IniDocument::FindFirstSection(const QString& section) const {
+    const auto found = sections_.constFind(Folded(section));
+    if (found == sections_.constEnd())
+        return Span{-1, lines_.size()};
+    return FindSectionFrom(section, found->header);  // reads its own lines only
+}
+
+IniDocument::Span IniDocument::FindSectionFrom(const QString& section, qsizetype from) const {
     Span span;
-    if (from < 0) {
-        // The first section of the name is indexed: only its own lines are read.
-        const auto found = sections_.constFind(Folded(section));
-        if (found == sections_.constEnd()) {
-            span.end = lines_.size();
-            return span;
-        }
-        from = found->header;
-    }
     for (qsizetype i = from; i < lines_.size(); ++i) {
         const ParsedLine line = Parse(lines_[i]);
         if (line.kind != ParsedLine::Header)
@@ -194,7 +192,7 @@ QStringList IniDocument::SectionsWithKeys() const { return sectionsWithKeys_; }
 bool IniDocument::SetValue(const QString& section, const QString& key, const QString& value) {
     const QString name = OneLine(key);
     const QString text = OneLine(value);
-    const Span span = FindSection(OneLine(section));
+    const Span span = FindFirstSection(OneLine(section));
     if (span.header < 0) {
         Append(u'[' + OneLine(section) + u']');
         Append(name + u'=' + text);
@@ -225,7 +223,7 @@ bool IniDocument::SetValue(const QString& section, const QString& key, const QSt
 
 bool IniDocument::EraseSection(const QString& section) {
     bool erased = false;
-    for (Span span = FindSection(section); span.header >= 0; span = FindSection(section, span.header)) {
+    for (Span span = FindFirstSection(section); span.header >= 0; span = FindSectionFrom(section, span.header)) {
         lines_.remove(span.header, span.end - span.header);
         erased = true;
     }

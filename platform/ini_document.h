@@ -10,8 +10,10 @@
 // around names and values are ignored, names match without letter case and
 // the first match wins. Every other line (text without "=", keys before the
 // first section, binary garbage) is kept as it stands and otherwise ignored.
-// Lookups go through an index built with the document and after each edit,
-// so a caller that visits every section stays linear in the file's size.
+// Lookups go through an index built with the document and kept up to date
+// by each edit (extended in place for lines added at the end and values
+// changed in place, built again otherwise), so a caller that visits every
+// section stays linear in the file's size.
 class IniDocument {
 public:
     static constexpr qsizetype kMaxValueLength = 2047;
@@ -63,9 +65,11 @@ private:
         QString shownName;
     };
 
-    // The first section of the name, found through the index; or, from a
-    // line on, the next one, found by reading the lines.
-    Span FindSection(const QString& section, qsizetype from = -1) const;
+    // The first section of the name, found through the index.
+    Span FindFirstSection(const QString& section) const;
+    // The next section of the name from line `from` on, found by reading the
+    // lines (the index may be out of date meanwhile).
+    Span FindSectionFrom(const QString& section, qsizetype from) const;
     qsizetype FindKey(const Span& span, const QString& key) const;
     void Reindex();
     void IndexLine(qsizetype i);

@@ -2,8 +2,8 @@
 // pack: the play folder refilled from the library, the window made top-most,
 // the first state's image, place, speeds, delay, bar edge and end position.
 #include "library/form2.h"
-#include "library/indexed_pack_files.h"
 #include "library/library_files.h"
+#include "library/library_paths.h"
 #include "library/list_box.h"
 #include "platform/balloon_hint.h"
 #include "platform/gif_image.h"

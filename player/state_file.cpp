@@ -1,7 +1,7 @@
 #include "player/state_file.h"
 
 #include "library/form2.h"
-#include "library/library_files.h"
+#include "library/library_paths.h"
 
 QString PlayFolder() { return library::PlayFolderOf(InstallDir); }
 

@@ -118,6 +118,7 @@ TEST(StartUpCleanUpOfMult, KeepsTheFileASectionNamesInAnySpelling) {
         {"", "\\.old.tmp1", "mult/.old.tmp1"},
         {"", "sub\\..\\.old.tmp1", "mult/.old.tmp1"},
         {"", "down\\..\\..\\.old.tmp1", "mult/.old.tmp1"},
+        {"", "alias.wdlp", "mult/.old.tmp1"},  // a link to it
         {"lib", ".old.tmp1", "libmult/.old.tmp1"},
     };
     for (const Case& c : cases) {
@@ -125,6 +126,7 @@ TEST(StartUpCleanUpOfMult, KeepsTheFileASectionNamesInAnySpelling) {
         TempInstall install;
         install.MakeDir("mult/sub/deeper");
         ASSERT_TRUE(QFile::link("sub/deeper", install.FilePath("mult/down")));
+        ASSERT_TRUE(QFile::link(".old.tmp1", install.FilePath("mult/alias.wdlp")));
         install.MakeDir(c.library + "mult");
         install.Write(c.library + "list.ini", "[conf]\r\ncol=1\r\n[project1]\r\nproject_name=Old\r\npath=" + c.path + "\r\n");
         install.Write(c.file, "registered pack");
@@ -176,4 +178,23 @@ TEST(StartUpCleanUpOfLookAlikes, TakesOnlyTheWritersOwnTemporaries) {
         for (const QString& name : keptElsewhere)
             EXPECT_TRUE(elsewhere.Exists(name)) << qPrintable(name);
     }
+}
+
+// A copy published without a rename that refuses to replace (a file system
+// without it) is linked to its name and then unlinked from its temporary
+// name: a writer that dies between the two leaves the temporary as a second
+// name of the stored pack. That name is no file a section gives as its path
+// and goes; the pack keeps its name and content.
+TEST(StartUpCleanUpOfMult, TakesATemporaryThatIsASecondNameOfANamedPack) {
+    TempInstall install;
+    install.Write("list.ini", "[conf]\r\ncol=1\r\n[project1]\r\nproject_name=Red\r\npath=red.wdlp\r\n");
+    install.Write("mult/red.wdlp", "registered pack");
+    ASSERT_EQ(link(QFile::encodeName(install.FilePath("mult/red.wdlp")).constData(),
+                   QFile::encodeName(install.FilePath("mult/.red.wdlp.tmp1k")).constData()),
+              0);
+
+    library::RemoveLeftoverFiles(install.Path());
+
+    EXPECT_EQ(Entries(install.FilePath("mult")), QStringList({"red.wdlp"}));
+    EXPECT_EQ(install.Read("mult/red.wdlp"), QByteArray("registered pack"));
 }

@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <unistd.h>
+
 namespace {
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
@@ -257,11 +260,13 @@ TEST_F(PackImport, AStoredFileThatASectionNamesInAnySpellingIsKept) {
     // itself, though as text it would be the library folder.
     install.MakeDir(QStringLiteral("mult/sub/deeper"));
     ASSERT_TRUE(QFile::link(QStringLiteral("sub/deeper"), install.FilePath(QStringLiteral("mult/down"))));
+    // Loading "alias.wdlp" opens "red.wdlp" through the link.
+    ASSERT_TRUE(QFile::link(QStringLiteral("red.wdlp"), install.FilePath(QStringLiteral("mult/alias.wdlp"))));
     WriteNamedPack(Chosen("red.wdlp"), "Red");
     QDir().mkpath(Chosen("other"));
     WriteNamedPack(Chosen("other/red.wdlp"), "Other");
     const QString spellings[] = {"red.wdlp", "./red.wdlp", "\\red.wdlp", "/red.wdlp", "sub\\..\\red.wdlp",
-                                 "down\\..\\..\\red.wdlp"};
+                                 "down\\..\\..\\red.wdlp", "alias.wdlp"};
     for (const QString& spelling : spellings) {
         for (const QString& chosenFile : {Chosen("red.wdlp"), Chosen("other/red.wdlp")}) {
             SCOPED_TRACE((spelling + u' ' + chosenFile).toStdString());
@@ -276,5 +281,53 @@ TEST_F(PackImport, AStoredFileThatASectionNamesInAnySpellingIsKept) {
             EXPECT_TRUE(install.Read(QStringLiteral("mult/red.wdlp")) == ReadAll(Chosen("red.wdlp")));  // the stored pack
             EXPECT_EQ(ListIni(), index);
         }
+    }
+}
+
+// An index that is a link to nowhere reads as empty and is written as a new
+// file, as a missing one is: it names no stored file, so a stored file left
+// under the chosen name gives way to the chosen one, which is registered.
+TEST_F(PackImport, AnIndexLinkedToNowhereNamesNoStoredFile) {
+    WriteNamedPack(install.FilePath(QStringLiteral("mult/red.wdlp")), "Stale");
+    WriteNamedPack(Chosen("red.wdlp"), "Fresh");
+    ASSERT_TRUE(QFile::link(install.FilePath(QStringLiteral("nowhere/list.ini")),
+                            install.FilePath(QStringLiteral("list.ini"))));
+
+    EXPECT_EQ(Import(Chosen("red.wdlp")), QStringList());
+
+    EXPECT_EQ(Items(Form2->ListBox1), QStringList({"Fresh"}));
+    EXPECT_EQ(ListIni(), QByteArray("[project1]\r\nproject_name=Fresh\r\npath=red.wdlp\r\n[conf]\r\ncol=1\r\n"));
+    EXPECT_TRUE(install.Read(QStringLiteral("mult/red.wdlp")) == ReadAll(Chosen("red.wdlp")));  // the chosen pack
+}
+
+// A stored file under the chosen name that is only another name of a
+// registered pack's file (a link to it, a hard link) is no file a section
+// gives as its path: the chosen file takes that name, by a rename that leaves
+// the registered pack's file as it was, and is registered.
+TEST_F(PackImport, AStoredLinkToARegisteredPackGivesWayToTheChosenFile) {
+    const std::pair<const char*, std::function<bool(const QString&, const QString&)>> links[] = {
+        {"symbolic link", [](const QString& to, const QString& at) { return QFile::link(to, at); }},
+        {"hard link",
+         [](const QString& to, const QString& at) {
+             return link(QFile::encodeName(to).constData(), QFile::encodeName(at).constData()) == 0;
+         }},
+    };
+    WriteNamedPack(Chosen("red.wdlp"), "Red");
+    for (const auto& [what, makeLink] : links) {
+        SCOPED_TRACE(what);
+        QFile::remove(install.FilePath(QStringLiteral("mult/red.wdlp")));
+        WriteNamedPack(install.FilePath(QStringLiteral("mult/blue.wdlp")), "Blue");
+        const QByteArray blue = install.Read(QStringLiteral("mult/blue.wdlp"));
+        install.Write(QStringLiteral("list.ini"), "[conf]\r\ncol=1\r\n[project1]\r\nproject_name=Blue\r\npath=blue.wdlp\r\n");
+        ASSERT_TRUE(makeLink(install.FilePath(QStringLiteral("mult/blue.wdlp")), install.FilePath(QStringLiteral("mult/red.wdlp"))));
+        Form2->ListBox1->clear();
+
+        EXPECT_EQ(Import(Chosen("red.wdlp")), QStringList());
+
+        EXPECT_EQ(Items(Form2->ListBox1), QStringList({"Red"}));
+        EXPECT_EQ(ListIni(), QByteArray("[conf]\r\ncol=2\r\n[project1]\r\nproject_name=Blue\r\npath=blue.wdlp\r\n"
+                                        "[project2]\r\nproject_name=Red\r\npath=red.wdlp\r\n"));
+        EXPECT_TRUE(install.Read(QStringLiteral("mult/red.wdlp")) == ReadAll(Chosen("red.wdlp")));  // the chosen pack
+        EXPECT_TRUE(install.Read(QStringLiteral("mult/blue.wdlp")) == blue);                        // left as it was
     }
 }
