@@ -31,29 +31,25 @@ playlist_is() { [ "$(cat "$INSTALL_DIR/playlist.txt")" = "$(printf "$1")" ]; }
 [ -n "$(e2e_tray_icon)" ] || fail "no tray icon appeared"
 sleep 1
 e2e_open_settings_from_tray
-eval "$(xdotool getwindowgeometry --shell "$E2E_SETTINGS")"
-wx=$X
-wy=$Y
-click_at() { xdotool mousemove $((wx + $1)) $((wy + $2)) click 1; sleep 0.3; }
-click_at 30 22  # page "Плей-лист"
+e2e_click_in_settings 30 22  # page "Плей-лист"
 
 # The first available name into the active list, sent again while it has
 # not moved (under load a click can come before the page is ready).
 for _ in 1 2 3; do
-    click_at 130 29
-    click_at 254 100
+    e2e_click_in_settings 130 29
+    e2e_click_in_settings 254 100
     wait_for 30 playlist_is 'Ants\r\n' && break
 done
 playlist_is 'Ants\r\n' || fail "Ants did not move to the active list"
 
 # "Cats", then a real double click on "−".
-click_at 130 29
-xdotool mousemove $((wx + 163)) $((wy + 195)) click --repeat 2 --delay 60 1
+e2e_click_in_settings 130 29
+e2e_click_in_settings 163 195 --repeat 2 --delay 60
 wait_for 50 bash -c "! grep -q 'project_name=Cats' '$INSTALL_DIR/list.ini'" || fail "Cats was not removed"
 
 # The first available name is still "Dogs": it follows "Ants".
-click_at 130 29
-click_at 254 100
+e2e_click_in_settings 130 29
+e2e_click_in_settings 254 100
 wait_for 50 playlist_is 'Ants\r\nDogs\r\n' || fail "the double click removed more than Cats"
 grep -q $'^project_name=Dogs\r$' "$INSTALL_DIR/list.ini" || fail "Dogs lost its section"
 grep -q $'^col=2\r$' "$INSTALL_DIR/list.ini" || fail "col is not 2"

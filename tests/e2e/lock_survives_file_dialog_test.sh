@@ -13,10 +13,7 @@ source "$here/tray_host.sh"
 
 fail() { echo "FAIL: $*"; cat "$E2E_TMP/app.log"; exit 1; }
 
-printf '[conf]\r\ncol=0\r\n' >"$INSTALL_DIR/list.ini"
-: >"$INSTALL_DIR/playlist.txt"
-printf '[config]\r\ncolor=255\r\ntransparent=200\r\nupdate=0\r\n' >"$INSTALL_DIR/config.ini"
-e2e_register
+e2e_empty_library
 e2e_start_tray_host
 
 cd "$INSTALL_DIR"
@@ -27,14 +24,10 @@ sleep 1
 
 e2e_open_settings_from_tray
 settings=$E2E_SETTINGS
-eval "$(xdotool getwindowgeometry --shell "$settings")"
-wx=$X
-wy=$Y
-click_at() { xdotool mousemove $((wx + $1)) $((wy + $2)) click 1; sleep 0.3; }
 
 # Page "Плей-лист", then "+": the file dialog on the library folder.
-click_at 30 22
-click_at 127 195
+e2e_click_in_settings 30 22
+e2e_click_in_settings 127 195
 e2e_wait_for_file_dialog "$settings" || fail "the file dialog did not open"
 dialog=$E2E_FILE_DIALOG
 # The dialog reads the folder in the background: time to look at each file.

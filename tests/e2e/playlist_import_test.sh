@@ -13,10 +13,7 @@ source "$here/xvfb_session.sh"
 packs="$E2E_TMP/packs"
 mkdir -p "$packs"
 cp "$(dirname "$binary")/demo/demo.wdlp" "$packs/demo.wdlp"
-printf '[conf]\r\ncol=0\r\n' >"$INSTALL_DIR/list.ini"
-: >"$INSTALL_DIR/playlist.txt"
-printf '[config]\r\ncolor=255\r\ntransparent=200\r\nupdate=0\r\n' >"$INSTALL_DIR/config.ini"
-e2e_register
+e2e_empty_library
 
 source "$here/tray_host.sh"
 e2e_start_tray_host
@@ -35,18 +32,12 @@ sleep 1
 # Tray menu, first item: the settings window.
 e2e_open_settings_from_tray
 settings=$E2E_SETTINGS
-eval "$(xdotool getwindowgeometry --shell "$settings")"
-wx=$X
-wy=$Y
-
-# Clicks at a point of the settings window.
-click_at() { xdotool mousemove $((wx + $1)) $((wy + $2)) click 1; sleep 0.3; }
 
 # Page "Плей-лист": the second node of the tree.
-click_at 30 22
+e2e_click_in_settings 30 22
 
 # "+": the file dialog opens in the packs' folder; the file name is typed.
-click_at 127 195
+e2e_click_in_settings 127 195
 e2e_wait_for_file_dialog "$settings" || fail "the file dialog did not open"
 dialog=$E2E_FILE_DIALOG
 title=$(xdotool getwindowname "$dialog")
@@ -75,8 +66,8 @@ wait_for 30 bash -c "! xwininfo -id $dialog 2>/dev/null | grep -q IsViewable" ||
 rm -rf "$INSTALL_DIR/files"
 moved() { grep -qx $'Demo\r' "$INSTALL_DIR/playlist.txt"; }
 for _ in 1 2 3; do
-    click_at 130 29
-    click_at 254 100
+    e2e_click_in_settings 130 29
+    e2e_click_in_settings 254 100
     wait_for 30 moved && break
 done
 moved || fail "playlist.txt after the move: $(od -c "$INSTALL_DIR/playlist.txt")"
@@ -99,13 +90,13 @@ if not first or not second or first == second:
 PY
 
 # "←" back to "Доступные": an empty playlist.
-click_at 295 29
-click_at 254 69
+e2e_click_in_settings 295 29
+e2e_click_in_settings 254 69
 wait_for 20 test ! -s "$INSTALL_DIR/playlist.txt" || fail "playlist.txt not emptied"
 
 # "−" with the name selected: its section goes.
-click_at 130 29
-click_at 163 195
+e2e_click_in_settings 130 29
+e2e_click_in_settings 163 195
 removed() { ! grep -q 'project' "$INSTALL_DIR/list.ini"; }
 wait_for 20 removed || fail "list.ini after the removal: $(cat "$INSTALL_DIR/list.ini")"
 grep -q $'^col=0\r$' "$INSTALL_DIR/list.ini" || fail "col not lowered: $(cat "$INSTALL_DIR/list.ini")"

@@ -13,10 +13,7 @@ source "$here/tray_host.sh"
 
 fail() { echo "FAIL: $*"; cat "$E2E_TMP/app.log"; exit 1; }
 
-printf '[conf]\r\ncol=0\r\n' >"$INSTALL_DIR/list.ini"
-: >"$INSTALL_DIR/playlist.txt"
-printf '[config]\r\ncolor=255\r\ntransparent=200\r\nupdate=0\r\n' >"$INSTALL_DIR/config.ini"
-e2e_register
+e2e_empty_library
 e2e_start_tray_host
 
 # Hebrew as the language of the user interface, which Qt takes from
@@ -28,13 +25,10 @@ export LANG=C.UTF-8
 LANGUAGE=he e2e_start "$binary"
 [ -n "$(e2e_tray_icon)" ] || fail "no tray icon appeared"
 e2e_open_settings_from_tray
-eval "$(xdotool getwindowgeometry --shell "$E2E_SETTINGS")"
-wx=$X
-wy=$Y
 
 # The locale reached Qt: the colour dialog of "... Изменить цвет" has
 # Qt's Hebrew title. Cancelled with Escape, the pointer over it.
-xdotool mousemove $((wx + 269)) $((wy + 77)) click 1
+e2e_click_in_settings 269 77
 title='בחר צבע'
 colour_dialog() { xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1; }
 colour_dialog_shown() { [ -n "$(colour_dialog)" ]; }
@@ -50,10 +44,8 @@ wait_for 50 bash -c "! xwininfo -id $dialog 2>/dev/null | grep -q IsViewable" ||
 # 255: a click near its left end takes a step towards that end. The update
 # box starts at x 122, its tick mark at the left. The program handles the
 # clicks before the tray menu's, which come after them.
-xdotool mousemove $((wx + 135)) $((wy + 45)) click 1
-sleep 0.3
-xdotool mousemove $((wx + 131)) $((wy + 130)) click 1
-sleep 0.3
+e2e_click_in_settings 135 45
+e2e_click_in_settings 131 130
 
 e2e_choose_exit_from_tray
 e2e_wait_for_exit

@@ -12,10 +12,7 @@ source "$here/tray_host.sh"
 
 fail() { echo "FAIL: $*"; cat "$E2E_TMP/app.log"; exit 1; }
 
-printf '[conf]\r\ncol=0\r\n' >"$INSTALL_DIR/list.ini"
-: >"$INSTALL_DIR/playlist.txt"
-printf '[config]\r\ncolor=255\r\ntransparent=200\r\nupdate=0\r\n' >"$INSTALL_DIR/config.ini"
-e2e_register
+e2e_empty_library
 e2e_start_tray_host
 
 e2e_start "$binary"

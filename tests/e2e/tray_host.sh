@@ -55,6 +55,16 @@ e2e_open_settings_from_tray() {
 }
 e2e_settings_shown() { xdotool search --onlyvisible --name '^Настройки$' >/dev/null 2>&1; }
 
+# Clicks at a point of the settings window that e2e_open_settings_from_tray
+# found, given in the window's own coordinates; further arguments are
+# options of xdotool's click (--repeat 2 for a double click).
+# Usage: e2e_click_in_settings X Y [OPTION...]
+e2e_click_in_settings() {
+    eval "$(xdotool getwindowgeometry --shell "$E2E_SETTINGS")"
+    xdotool mousemove $((X + $1)) $((Y + $2)) click "${@:3}" 1
+    sleep 0.3
+}
+
 # The menu's last item: "Выход".
 e2e_choose_exit_from_tray() { e2e_choose_from_tray Up; }
 

@@ -44,6 +44,15 @@ e2e_register() {
         >"$XDG_CONFIG_HOME/Morvallin.conf"
 }
 
+# A registered library without packs: an empty playlist and a red bar at
+# opacity 200.
+e2e_empty_library() {
+    printf '[conf]\r\ncol=0\r\n' >"$INSTALL_DIR/list.ini"
+    : >"$INSTALL_DIR/playlist.txt"
+    printf '[config]\r\ncolor=255\r\ntransparent=200\r\nupdate=0\r\n' >"$INSTALL_DIR/config.ini"
+    e2e_register
+}
+
 # Packs the files of a folder into "mult/<file>" and makes it the library's
 # one pack and the whole playlist, with a red bar at opacity 200.
 # Usage: e2e_install_pack NAME FILE FOLDER ENTRY...
