@@ -23,12 +23,8 @@ first=$APP_PID
 sleep 1
 
 e2e_open_settings_from_tray
-settings=$E2E_SETTINGS
-
-# Page "Плей-лист", then "+": the file dialog on the library folder.
-e2e_click_in_settings 30 22
-e2e_click_in_settings 127 195
-e2e_wait_for_file_dialog "$settings" || fail "the file dialog did not open"
+# The file dialog of "+" on the library folder.
+e2e_open_file_dialog_of_plus
 dialog=$E2E_FILE_DIALOG
 # The dialog reads the folder in the background: time to look at each file.
 sleep 2

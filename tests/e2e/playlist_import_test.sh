@@ -31,14 +31,10 @@ sleep 1
 
 # Tray menu, first item: the settings window.
 e2e_open_settings_from_tray
-settings=$E2E_SETTINGS
 
-# Page "Плей-лист": the second node of the tree.
-e2e_click_in_settings 30 22
-
-# "+": the file dialog opens in the packs' folder; the file name is typed.
-e2e_click_in_settings 127 195
-e2e_wait_for_file_dialog "$settings" || fail "the file dialog did not open"
+# "+" on page "Плей-лист": the file dialog opens in the packs' folder; the
+# file name is typed.
+e2e_open_file_dialog_of_plus
 dialog=$E2E_FILE_DIALOG
 title=$(xdotool getwindowname "$dialog")
 [ "$title" = "Открыть" ] || fail "the file dialog's title is \"$title\", not Russian"

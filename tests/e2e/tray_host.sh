@@ -65,6 +65,14 @@ e2e_click_in_settings() {
     sleep 0.3
 }
 
+# Page "Плей-лист" of the settings window, then "+": sets E2E_FILE_DIALOG to
+# the file dialog once it shows.
+e2e_open_file_dialog_of_plus() {
+    e2e_click_in_settings 30 22
+    e2e_click_in_settings 127 195
+    e2e_wait_for_file_dialog "$E2E_SETTINGS" || fail "the file dialog did not open"
+}
+
 # The menu's last item: "Выход".
 e2e_choose_exit_from_tray() { e2e_choose_from_tray Up; }
 
